@@ -1,0 +1,84 @@
+// The emulated PC of this process: video buffer, BIOS state, keyboard and the
+// terminal that shows them. Programs call start() once, then use the console,
+// the text-window kit, or the buffer directly.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "screen/video.h"
+
+namespace screen {
+
+// How the buffer reaches the terminal.
+//  - Inline: rows are written where the terminal's cursor is and scroll into its
+//    scrollback (the lister's colour mode); the buffer has the terminal's size.
+//  - FullScreen: 80x25 (or more rows with the 8x8 font) drawn from the top-left
+//    corner of the main screen; only changed cells are sent; the last picture
+//    stays after exit. Keys are read raw for the whole run.
+enum class Presentation { Inline, FullScreen };
+
+// Facts about the environment, passed in so that tests can set them.
+struct PcConfig {
+  Adapter adapter = Adapter::VgaColor;  // from DOSADAPTER, NO_COLOR
+  bool adapter_given = false;           // DOSADAPTER named one
+  std::optional<int> terminal_fd;       // controlling terminal, if any
+};
+
+// Reads DOSADAPTER and NO_COLOR and opens /dev/tty (when there is one).
+PcConfig config_from_environment();
+
+// Parses a DOSADAPTER value ("vga", "ega", "cga", "mda", "egamono", "vgamono",
+// "mcga", "mcgamono", "herc", "hercplus", "incolor", "none"); nullopt if unknown.
+std::optional<Adapter> parse_adapter(const std::string& name);
+
+// Starts the PC for this process: sets up the buffer for the presentation,
+// installs the terminal restore for every exit path (atexit, SIGINT, SIGTERM,
+// SIGHUP), and for FullScreen clears the terminal and enters raw key mode.
+void start(Presentation presentation, const PcConfig& config = config_from_environment());
+
+// True when a controlling terminal is open; without one nothing ever waits for a key.
+bool has_terminal();
+// The terminal's own size (rows, columns), or 25x80 without a terminal.
+int terminal_rows();
+int terminal_cols();
+
+VideoBuffer& video();
+BiosState& bios();
+
+// Sends the changed cells to the terminal now.
+void present();
+// Presents when about 1/70 s has passed since the last present; cheap otherwise.
+void present_soon();
+
+// --- BIOS video services ---
+// Video mode 2, 3 or 7, optionally with the 8x8 font (43 rows on EGA, 50 on VGA,
+// 25 elsewhere); clears the buffer to attribute 0x07 and homes the cursor.
+void set_video_mode(int mode, bool font8x8);
+// Changes the number of text rows (25, 43 or 50) keeping the mode; the caller
+// has decided that the adapter allows it. Clears nothing the PC would keep.
+void set_text_rows(int rows);
+void set_cursor(int row, int col);
+void set_cursor_visible(bool visible);
+
+// --- keyboard (BIOS services 00h/01h) ---
+// True when a key is waiting; does not consume it. Polls the terminal.
+bool key_ready();
+// Waits for a key: low byte the character (0 for an extended key), high byte
+// the scan code. Presents first. Without a terminal returns Enter (0x1C0D) at once.
+uint16_t read_key();
+// Empties the keyboard buffer.
+void flush_keys();
+
+// --- Ctrl-Break ---
+// Ctrl-C typed (or SIGINT) is Ctrl-Break: at the next console output or key test
+// the keyboard buffer is emptied, "^C" and a line break are written through the
+// console, and the program ends with exit code 255.
+void check_break();
+
+// Ends the program: presents the last picture, puts the terminal cursor at the
+// BIOS cursor, restores the terminal and exits with `code`.
+[[noreturn]] void exit_program(int code);
+
+}  // namespace screen

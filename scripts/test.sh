@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up and builds the suite with AddressSanitizer and UndefinedBehaviorSanitizer,
+# checks the formatting, then runs every test.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+dir="$("$root/scripts/setup.sh" asan)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$dir"
+ctest --output-on-failure -j"$(nproc)" "$@"
