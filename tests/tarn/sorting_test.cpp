@@ -1,0 +1,80 @@
+#include "tarn/sorting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarn {
+namespace {
+
+FileEntry file(std::string name, std::string ext, uint64_t size = 0, uint16_t date = 0,
+               uint16_t time = 0, uint8_t is_file = 1) {
+  FileEntry e;
+  e.name = std::move(name);
+  e.ext = std::move(ext);
+  e.full_name = e.name + (e.ext.empty() ? "" : e.ext.substr(0, e.ext.find(' ')));
+  e.size = size;
+  e.date = date;
+  e.time = time;
+  e.is_file = is_file;
+  return e;
+}
+
+std::vector<std::string> sorted_names(std::vector<FileEntry>& entries, int key,
+                                      bool dirs_first = false) {
+  std::vector<FileEntry*> table;
+  for (auto& e : entries) table.push_back(&e);
+  sort_files(table, key);
+  if (dirs_first) put_dirs_first(table);
+  std::vector<std::string> names;
+  for (auto* e : table) names.push_back(e->full_name);
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(SortFiles, ExtensionOrderPutsNoExtensionFirstAndPaddedShortOnesEarly) {
+  std::vector<FileEntry> entries = {file("a", ".c  "), file("b", ".com"), file("c", ""),
+                                    file("d", ".c  ")};
+  EXPECT_EQ(sorted_names(entries, kSortExtension), (Names{"c", "a.c", "d.c", "b.com"}));
+  EXPECT_EQ(sorted_names(entries, kSortExtension | kSortReverse),
+            (Names{"b.com", "d.c", "a.c", "c"}));
+}
+
+TEST(SortFiles, NamePrefixIsSmaller) {
+  std::vector<FileEntry> entries = {file("abc", ""), file("ab", "")};
+  EXPECT_EQ(sorted_names(entries, kSortName), (Names{"ab", "abc"}));
+}
+
+TEST(SortFiles, DateThenTimeBothDirections) {
+  std::vector<FileEntry> entries = {file("late", "", 0, 100, 9), file("early", "", 0, 100, 3),
+                                    file("old", "", 0, 50, 20)};
+  EXPECT_EQ(sorted_names(entries, kSortDate), (Names{"old", "early", "late"}));
+  EXPECT_EQ(sorted_names(entries, kSortDate | kSortReverse), (Names{"late", "early", "old"}));
+}
+
+// The heap sort is not stable; equal keys end in the order this algorithm
+// gives for the order the entries were found in, the same on every run.
+TEST(SortFiles, EqualSizesFollowTheHeapOrder) {
+  std::vector<FileEntry> entries = {file("a", "", 5), file("b", "", 5), file("c", "", 1),
+                                    file("d", "", 5), file("e", "", 5)};
+  EXPECT_EQ(sorted_names(entries, kSortSize), (Names{"c", "e", "a", "b", "d"}));
+  EXPECT_EQ(sorted_names(entries, kSortSize | kSortReverse), (Names{"a", "e", "b", "d", "c"}));
+}
+
+TEST(SortFiles, DirectoriesFirstKeepsEachPartInOrder) {
+  std::vector<FileEntry> entries = {file("b", ""), file("x", "", 0, 0, 0, 0), file("a", ""),
+                                    file("y", "", 0, 0, 0, 0)};
+  EXPECT_EQ(sorted_names(entries, kSortName | kSortReverse, true), (Names{"y", "x", "b", "a"}));
+}
+
+TEST(SortFiles, OneOrNoEntryIsLeftAlone) {
+  std::vector<FileEntry> one = {file("z", "")};
+  EXPECT_EQ(sorted_names(one, kSortName), (Names{"z"}));
+  std::vector<FileEntry> none;
+  EXPECT_TRUE(sorted_names(none, kSortName).empty());
+}
+
+}  // namespace
+}  // namespace tarn
