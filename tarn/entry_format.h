@@ -1,0 +1,52 @@
+// The texts of one listed entry in each column layout, as coloured parts.
+// Plain output writes the parts joined; colour output composes each part in
+// its own colour. Texts are UTF-8; widths count characters, not bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarn/file_entry.h"
+
+namespace tarn {
+
+// Which colour of the settings a part takes.
+enum class PartColor {
+  Entry,    // the entry's own colour (extension table or default file colour)
+  Dir,      // dir_color
+  Size,     // size_color
+  Attr,     // attr_color
+  AttrHex,  // 0x0C: attribute bytes above 0x3F shown in hexadecimal
+  Date,     // date_color
+  Time,     // time_color
+};
+
+struct EntryPart {
+  std::string text;
+  PartColor color;
+};
+
+struct EntryCell {
+  std::vector<EntryPart> parts;
+  int skip_after = 0;  // composer columns skipped after the cell in colour mode
+  // The cell's text for plain output: the parts joined.
+  std::string joined() const;
+};
+
+// Five letters "adshr" with "_" for each unset bit; bytes above 0x3F give
+// " 0xNN" style hexadecimal instead. Both followed by two blanks.
+std::string attr_text(uint8_t attrib);
+// "Jan".."Dec"; "???" for a month outside 1-12 (a damaged date stamp).
+std::string month_name(int month);
+
+// The cell of `entry` in the layout of `columns` (1, 2, 4 or 6).
+EntryCell format_entry(const FileEntry& entry, int columns);
+
+// UTF-8 helpers: character count, left-aligned padding, right-aligned padding.
+size_t text_width(std::string_view utf8);
+std::string pad_right(std::string_view utf8, size_t width);
+std::string pad_left(std::string_view utf8, size_t width);
+
+}  // namespace tarn
