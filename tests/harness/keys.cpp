@@ -1,0 +1,62 @@
+#include "tests/harness/keys.h"
+
+namespace harness {
+
+std::string key_bytes(Key key) {
+  switch (key) {
+    // F1-F4 are SS3 sequences; F5 onwards skip 16 and 22, as on the VT220.
+    case Key::F1:
+      return "\x1bOP";
+    case Key::F2:
+      return "\x1bOQ";
+    case Key::F3:
+      return "\x1bOR";
+    case Key::F4:
+      return "\x1bOS";
+    case Key::F5:
+      return "\x1b[15~";
+    case Key::F6:
+      return "\x1b[17~";
+    case Key::F7:
+      return "\x1b[18~";
+    case Key::F8:
+      return "\x1b[19~";
+    case Key::F9:
+      return "\x1b[20~";
+    case Key::F10:
+      return "\x1b[21~";
+    case Key::Up:
+      return "\x1b[A";
+    case Key::Down:
+      return "\x1b[B";
+    case Key::Right:
+      return "\x1b[C";
+    case Key::Left:
+      return "\x1b[D";
+    case Key::Home:
+      return "\x1b[H";
+    case Key::End:
+      return "\x1b[F";
+    case Key::PageUp:
+      return "\x1b[5~";
+    case Key::PageDown:
+      return "\x1b[6~";
+    case Key::Insert:
+      return "\x1b[2~";
+    case Key::Delete:
+      return "\x1b[3~";
+    case Key::Escape:
+      return "\x1b";
+    case Key::Enter:
+      return "\r";
+    case Key::Backspace:
+      return "\x7f";
+    case Key::Tab:
+      return "\t";
+    case Key::CtrlC:
+      return "\x03";
+  }
+  return "";
+}
+
+}  // namespace harness
