@@ -1,0 +1,94 @@
+#include "tarn/exit.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "screen/kit.h"
+#include "screen/pc.h"
+#include "tarn/compose.h"
+
+namespace tarn {
+
+namespace {
+
+constexpr std::string_view kReturnPrompt = "Press any key to return to 25-line mode...";
+constexpr int kPromptCursorCol = 43;
+
+const char* message_of(int code) {
+  return code == 2 ? "Out of memory" : "Invalid drive specified";
+}
+
+bool returns_to_25_lines(const Lister& lister) {
+  return lister.display.restore_rows != lister.display.screen_rows &&
+         !lister.opt2(settings::OPT2_LINES_STAY);
+}
+
+// The composer writes rows without moving the cursor, which is still where the
+// output began. Text on standard output and the shell's prompt belong after the
+// output: the first row the composer has not ended. (Row cur_row - 1 is the
+// last row ended, which may be a written row: clearing it there would lose the
+// banner, or the last row before an Esc at a pause.)
+void cursor_after_output(Lister& lister) {
+  if (!lister.display.composer_started) return;
+  screen::set_cursor(lister.display.cur_row, 0);
+}
+
+void clear_to_end_of_row(const Lister& lister) {
+  screen::VideoBuffer& video = screen::video();
+  const screen::BiosState& bios = screen::bios();
+  video.fill(bios.cursor_row, bios.cursor_col, bios.cursor_row, video.cols() - 1,
+             screen::Cell{' ', lister.display.start_attr});
+}
+
+[[noreturn]] void exit_colour(Lister& lister) {
+  DisplayState& d = lister.display;
+  cursor_after_output(lister);
+  if (returns_to_25_lines(lister)) {
+    const uint8_t attr = lister.settings.emphasis_color;
+    screen::scr_put_text(d.cur_row, d.cur_col, attr, kReturnPrompt);
+    screen::set_cursor(d.cur_row, kPromptCursorCol);
+    screen::read_key();
+    screen::scr_put_text(d.cur_row, d.cur_col, attr, std::string(kReturnPrompt.size(), ' '));
+    // Keep the last rows of output in view on the 25-line screen, with the
+    // row after them as the cursor's row.
+    if (d.screen_rows > d.restore_rows && d.cur_row > 24) {
+      scroll_screen(lister, d.cur_row - 24);
+      d.cur_row = 24;
+      screen::set_cursor(24, 0);
+    }
+    screen::scr_set_lines(25);
+  }
+  // Without the composer nothing of ours is on the screen to tidy.
+  if (d.composer_started) clear_to_end_of_row(lister);
+  end_run(lister, 0);
+}
+
+}  // namespace
+
+void end_run(Lister& lister, int code) {
+  std::fflush(lister.out);
+  screen::exit_program(code);
+}
+
+void exit_lister(Lister& lister, int code) {
+  const bool colour = lister.opt2(settings::OPT2_COLOR);
+  if (code == 1 || code == 2) {
+    if (colour) {
+      cursor_after_output(lister);
+      screen::present();
+    }
+    std::fprintf(lister.out, "\n%s\n\n", message_of(code));
+    end_run(lister, code);
+  }
+  if (colour) exit_colour(lister);
+  if (returns_to_25_lines(lister)) {
+    std::fputs(kReturnPrompt.data(), lister.out);
+    std::fflush(lister.out);
+    screen::read_key();
+    screen::scr_set_lines(25);
+  }
+  end_run(lister, 0);
+}
+
+}  // namespace tarn

@@ -1,0 +1,33 @@
+// tarn: the colour directory lister.
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/drives.h"
+#include "screen/pc.h"
+#include "tarn/exit.h"
+#include "tarn/lister.h"
+#include "tarn/run.h"
+#include "tarn/settings_image.h"
+
+int main(int argc, char** argv) {
+  screen::start(screen::Presentation::Inline);
+  dos::init_drives();
+
+  tarn::Lister lister = tarn::make_lister(tarn::settings_image());
+  lister.has_terminal = screen::has_terminal();
+
+  std::vector<std::string> args(argv, argv + argc);
+  const tarn::EnvLookup getenv = [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  };
+  try {
+    tarn::run_tarn(lister, std::move(args), getenv);
+  } catch (const std::bad_alloc&) {
+    tarn::exit_lister(lister, 2);
+  }
+}

@@ -1,0 +1,122 @@
+#include "tarn/run.h"
+
+#include <cstdio>
+
+#include "screen/console.h"
+#include "screen/kit.h"
+#include "screen/pc.h"
+#include "tarn/compose.h"
+#include "tarn/exit.h"
+#include "tarn/help_text.h"
+#include "tarn/listing.h"
+#include "tarn/options.h"
+#include "tarn/setup.h"
+
+namespace tarn {
+
+namespace {
+
+constexpr std::string_view kBannerText = " TARN.EXE - Version 1.67 ";
+constexpr int kBannerColumn = 27;
+
+void lower_ascii(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+void clear_screen(const Lister& lister) {
+  screen::VideoBuffer& video = screen::video();
+  video.fill(0, 0, video.rows() - 1, video.cols() - 1,
+             screen::Cell{' ', lister.display.start_attr});
+  screen::set_cursor(0, 0);
+  // Plain output follows on standard output: the terminal must show the
+  // cleared screen, with its cursor home, before it.
+  screen::present();
+}
+
+void show_banner(Lister& lister) {
+  if (!lister.opt2(settings::OPT2_COLOR)) {
+    const std::string line = plain_banner();
+    std::fwrite(line.data(), 1, line.size(), lister.out);
+    return;
+  }
+  // The banner row is built on the blank template, without column bars.
+  const int columns = lister.display.columns;
+  lister.display.columns = 0;
+  compose_line(lister, "", 0, COMPOSE_START);
+  compose_line(lister, "", kBannerColumn, COMPOSE_SKIP);
+  compose_line(lister, kBannerText, lister.settings.logo_color, COMPOSE_END);
+  lister.display.columns = columns;
+}
+
+}  // namespace
+
+std::string environment_variable_name(std::string_view program_path) {
+  const size_t slash = program_path.find_last_of("/\\:");
+  std::string_view base =
+      slash == std::string_view::npos ? program_path : program_path.substr(slash + 1);
+  const size_t dot = base.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
+  std::string name = cut_chars(std::string(base), 8);
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
+PreparedArguments prepare_arguments(std::vector<std::string> args, const EnvLookup& getenv) {
+  PreparedArguments prepared;
+  if (args.empty()) args.emplace_back();
+  const std::string name = environment_variable_name(args[0]);
+  // DOS has no empty variables ("SET TARN=" removes it), so an empty value
+  // counts as unset rather than as an extra specification.
+  std::optional<std::string> value = name.empty() ? std::nullopt : getenv(name);
+  if (value && !value->empty()) {
+    args[0] = std::move(*value);
+    prepared.first = 0;
+  }
+  for (std::string& arg : args) lower_ascii(arg);
+  prepared.args = std::move(args);
+  return prepared;
+}
+
+std::string plain_banner() {
+  return "\n" + std::string(28, ' ') + std::string(kBannerText) + " \n";
+}
+
+void run_tarn(Lister& lister, std::vector<std::string> args, const EnvLookup& getenv) {
+  DisplayState& d = lister.display;
+  d.start_attr = screen::con_current_attr();
+  screen::scr_video_init();
+
+  const PreparedArguments prepared = prepare_arguments(std::move(args), getenv);
+  const ParseResult parsed = parse_arguments(lister, prepared.args, prepared.first);
+  if (parsed.exit_code != 0) {
+    std::fprintf(lister.out, "error in path %s\n", parsed.bad_path.c_str());
+    exit_lister(lister, parsed.exit_code);
+  }
+  setup_display(lister);
+
+  lister.frame = lister.opt2(settings::OPT2_ASCII) ? ascii_frame_chars() : box_frame_chars();
+  lister.row_templates = make_row_templates(lister.frame);
+
+  if (lister.opt(settings::OPT_CLEAR_SCREEN)) clear_screen(lister);
+  d.page_lines = screen::bios().cursor_row + 1;
+  d.plain_lines = 7;
+
+  if (!lister.opt2(settings::OPT2_BATCH)) show_banner(lister);
+
+  const bool info = lister.opt(settings::OPT_INFO);
+  const bool help = lister.opt(settings::OPT_HELP);
+  if (info || help) {
+    d.plain_lines -= 4;
+    if (info) show_text(lister, information_lines());
+    if (help) show_text(lister, help_lines());
+  } else {
+    run_listing(lister);
+  }
+  exit_lister(lister, 0);
+}
+
+}  // namespace tarn
