@@ -68,6 +68,14 @@ class VideoBuffer {
   // Whole-screen scroll lines since the last call; resets the count.
   int take_full_scrolls();
 
+  // While on, every whole-screen scroll keeps the rows that leave the top, so
+  // that an inline presenter can send them to the terminal's scrollback even
+  // when they were never presented. Off by default.
+  void keep_scrolled_rows(bool on);
+  // The rows that left the top since the last call (row after row, `cols()`
+  // cells each, oldest first); empties the record.
+  std::vector<Cell> take_scrolled_rows();
+
   // The row's characters as UTF-8 (code page 437 glyphs), for tests and dumps.
   std::string row_text(int row) const;
   // The row's attributes, one byte each.
@@ -77,7 +85,9 @@ class VideoBuffer {
   int rows_ = 0;
   int cols_ = 0;
   int full_scrolls_ = 0;
+  bool keep_scrolled_ = false;
   std::vector<uint8_t> bytes_;
+  std::vector<Cell> scrolled_;
 };
 
 // BIOS video state of the emulated PC.

@@ -1,0 +1,382 @@
+#include "screen/pc.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <thread>
+
+#include "screen/console.h"
+#include "screen/layer_state.h"
+#include "screen/terminal.h"
+#include "screen/testing.h"
+
+namespace screen {
+namespace {
+
+// The PC's text mode refreshes about 70 times a second; more frames than that
+// would only slow the program down.
+constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 70);
+// The keyboard is polled at most this often by key tests.
+constexpr auto kPollInterval = std::chrono::milliseconds(1);
+// A lone Esc is told from the start of a sequence by this wait.
+constexpr auto kEscWait = std::chrono::milliseconds(50);
+constexpr int kCursorQueryTimeoutMs = 500;
+constexpr Cell kBlank{' ', 0x07};
+
+PcState& pc() {
+  return layer().pc;
+}
+
+bool is_mono_adapter(Adapter a) {
+  int code = static_cast<int>(a);
+  return code >= 1 && code <= 6;
+}
+
+RenderMode render_mode() {
+  return pc().bios.monochrome() ? RenderMode::Mono : RenderMode::Colour;
+}
+
+void take_events(std::vector<KeyEvent>& events) {
+  PcState& s = pc();
+  for (const KeyEvent& e : events) {
+    if (e.kind == KeyEvent::Kind::Break) {
+      s.break_pending = true;
+    } else {
+      s.keys.push_back(e.code);
+    }
+  }
+  events.clear();
+}
+
+// Reads what the terminal has sent (waiting up to `timeout_ms`) and decodes it.
+void poll_terminal(int timeout_ms) {
+  PcState& s = pc();
+  if (take_interrupt_flag()) s.break_pending = true;
+  if (s.fd < 0) return;
+  std::string bytes;
+  bool alive = true;
+  if (s.raw) {
+    alive = read_available(s.fd, bytes, timeout_ms);
+  } else {
+    // Inline presentation: raw only while the keyboard is read.
+    RawModeGuard guard(s.fd);
+    alive = read_available(s.fd, bytes, timeout_ms);
+  }
+  s.last_poll = Clock::now();
+  std::vector<KeyEvent> events;
+  bool was_pending = s.decoder.pending();
+  s.decoder.feed(bytes, events);
+  if (s.decoder.pending()) {
+    if (!was_pending) s.pending_since = s.last_poll;
+    if (s.last_poll - s.pending_since >= kEscWait) s.decoder.timeout(events);
+  }
+  take_events(events);
+  if (!alive) s.fd = -1;  // hung up: from now on nothing waits for a key
+  if (take_interrupt_flag()) s.break_pending = true;
+}
+
+void poll_if_due() {
+  PcState& s = pc();
+  if (s.fd < 0) {
+    if (take_interrupt_flag()) s.break_pending = true;
+    return;
+  }
+  if (Clock::now() - s.last_poll >= kPollInterval) poll_terminal(0);
+}
+
+void handle_resize() {
+  PcState& s = pc();
+  if (!take_resize_flag() || s.fd < 0) return;
+  if (auto size = query_terminal_size(s.fd)) {
+    s.term_rows = size->rows;
+    s.term_cols = size->cols;
+  }
+  s.presenter.set_terminal_size(s.term_rows, s.term_cols);
+  if (s.presentation == Presentation::FullScreen) s.presenter.invalidate();
+}
+
+void at_exit_restore() {
+  PcState& s = pc();
+  if (!s.started || s.finished) return;
+  present();
+  s.finished = true;
+  restore_terminal();
+}
+
+void resize_keeping(VideoBuffer& video, int rows, int cols) {
+  VideoBuffer next(rows, cols, kBlank);
+  for (int r = 0; r < std::min(rows, video.rows()); ++r) {
+    for (int c = 0; c < std::min(cols, video.cols()); ++c) next.set(r, c, video.cell(r, c));
+  }
+  video = std::move(next);
+}
+
+}  // namespace
+
+LayerState& layer() {
+  static LayerState state;
+  return state;
+}
+
+std::optional<Adapter> parse_adapter(const std::string& name) {
+  std::string n;
+  for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const std::pair<const char*, Adapter> kNames[] = {
+      {"none", Adapter::None},
+      {"mda", Adapter::Mda},
+      {"egamono", Adapter::EgaMono},
+      {"mcgamono", Adapter::McgaMono},
+      {"vgamono", Adapter::VgaMono},
+      {"herc", Adapter::Hercules},
+      {"hercules", Adapter::Hercules},
+      {"hercplus", Adapter::HerculesPlus},
+      {"incolor", Adapter::HerculesInColor},
+      {"cga", Adapter::Cga},
+      {"ega", Adapter::EgaColor},
+      {"mcga", Adapter::McgaColor},
+      {"vga", Adapter::VgaColor},
+  };
+  for (const auto& [text, adapter] : kNames) {
+    if (n == text) return adapter;
+  }
+  return std::nullopt;
+}
+
+PcConfig config_from_environment() {
+  PcConfig config;
+  if (const char* name = std::getenv("DOSADAPTER")) {
+    if (auto adapter = parse_adapter(name)) {
+      config.adapter = *adapter;
+      config.adapter_given = true;
+    }
+  }
+  const char* no_color = std::getenv("NO_COLOR");
+  if (!config.adapter_given && no_color && *no_color) config.adapter = Adapter::VgaMono;
+  config.terminal_fd = open_controlling_terminal();
+  return config;
+}
+
+void start(Presentation presentation, const PcConfig& config) {
+  PcState& s = pc();
+  s.started = true;
+  s.finished = false;
+  s.presentation = presentation;
+  s.bios = BiosState{};
+  s.bios.adapter = config.adapter;
+  s.bios.video_mode = is_mono_adapter(config.adapter) ? 7 : 3;
+  s.fd = config.terminal_fd.value_or(-1);
+  if (s.fd >= 0) {
+    remember_terminal_modes(s.fd);
+    if (auto size = query_terminal_size(s.fd)) {
+      s.term_rows = size->rows;
+      s.term_cols = size->cols;
+    }
+    install_signal_handlers(presentation == Presentation::Inline);
+    static bool registered = false;
+    if (!registered) registered = std::atexit(at_exit_restore) == 0;
+  }
+  s.presenter = Presenter(presentation == Presentation::Inline ? PresentForm::Inline
+                                                               : PresentForm::FullScreen);
+  s.presenter.set_terminal_size(s.term_rows, s.term_cols);
+
+  if (presentation == Presentation::FullScreen) {
+    s.video.resize(25, 80, kBlank);
+    s.video.keep_scrolled_rows(false);
+    if (s.fd >= 0) s.raw = set_raw_mode(s.fd);
+  } else {
+    s.video.resize(s.fd >= 0 ? s.term_rows : 25,
+                   s.fd >= 0 ? std::min(s.term_cols, VideoBuffer::kMaxCols) : 80, kBlank);
+    s.video.keep_scrolled_rows(true);
+    if (s.fd >= 0) {
+      // The rows go where the terminal's cursor is.
+      std::string typeahead;
+      std::optional<CursorPosition> at;
+      {
+        RawModeGuard guard(s.fd);
+        at = query_cursor_position(s.fd, typeahead, kCursorQueryTimeoutMs);
+      }
+      if (at) {
+        s.bios.cursor_row = std::min(at->row, s.video.rows() - 1);
+        s.bios.cursor_col = std::min(at->col, s.video.cols() - 1);
+      }
+      std::vector<KeyEvent> events;
+      s.decoder.feed(typeahead, events);
+      take_events(events);
+    }
+    s.presenter.assume_shown(s.video);
+  }
+  console_reset();
+  layer().kit = KitState{};
+  s.last_present = Clock::time_point{};
+  if (presentation == Presentation::FullScreen) present();
+}
+
+bool has_terminal() {
+  return pc().fd >= 0;
+}
+int terminal_rows() {
+  return pc().term_rows;
+}
+int terminal_cols() {
+  return pc().term_cols;
+}
+
+VideoBuffer& video() {
+  return pc().video;
+}
+BiosState& bios() {
+  return pc().bios;
+}
+
+void present() {
+  PcState& s = pc();
+  handle_resize();
+  int scrolls = s.video.take_full_scrolls();
+  std::vector<Cell> scrolled = s.video.take_scrolled_rows();
+  s.last_present = Clock::now();
+  if (s.fd < 0 || !s.started || s.finished) return;
+  s.frame_bytes.clear();
+  s.presenter.render(Frame{s.video, s.bios, render_mode(), scrolls, &scrolled}, s.frame_bytes);
+  if (!s.frame_bytes.empty()) write_all(s.fd, s.frame_bytes);
+}
+
+void present_soon() {
+  if (Clock::now() - pc().last_present >= kPresentInterval) present();
+}
+
+void set_video_mode(int mode, bool font8x8) {
+  PcState& s = pc();
+  if (is_mono_adapter(s.bios.adapter)) {
+    mode = 7;  // a monochrome adapter has no other text mode
+  } else if (mode != 2 && mode != 3) {
+    mode = 3;
+  }
+  int code = static_cast<int>(s.bios.adapter);
+  int rows = 25;
+  if (font8x8 && (code == 2 || code == 9)) rows = 43;
+  if (font8x8 && (code == 4 || code == 11)) rows = 50;
+  s.bios.video_mode = mode;
+  s.bios.font8x8 = rows != 25;
+  s.bios.cursor_row = 0;
+  s.bios.cursor_col = 0;
+  s.video.resize(rows, 80, kBlank);
+}
+
+void set_text_rows(int rows) {
+  PcState& s = pc();
+  if (rows != 25 && rows != 43 && rows != 50) return;
+  resize_keeping(s.video, rows, s.video.cols());
+  s.bios.font8x8 = rows != 25;
+  s.bios.cursor_row = std::min(s.bios.cursor_row, rows - 1);
+}
+
+void set_cursor(int row, int col) {
+  PcState& s = pc();
+  s.bios.cursor_row = std::clamp(row, 0, s.video.rows() - 1);
+  s.bios.cursor_col = std::clamp(col, 0, s.video.cols() - 1);
+}
+
+void set_cursor_visible(bool visible) {
+  pc().bios.cursor_visible = visible;
+}
+
+bool key_ready() {
+  check_break();
+  present_soon();
+  PcState& s = pc();
+  if (!s.keys.empty()) return true;
+  poll_if_due();
+  check_break();
+  return !s.keys.empty();
+}
+
+uint16_t read_key() {
+  check_break();
+  present();
+  PcState& s = pc();
+  for (;;) {
+    if (!s.keys.empty()) {
+      uint16_t key = s.keys.front();
+      s.keys.pop_front();
+      return key;
+    }
+    if (s.fd < 0) return 0x1C0D;  // nobody can type: go on as if Enter was pressed
+    int timeout_ms = -1;
+    if (s.decoder.pending()) {
+      auto left = kEscWait - (Clock::now() - s.pending_since);
+      timeout_ms = static_cast<int>(
+          std::max<long long>(1, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    }
+    poll_terminal(timeout_ms);
+    if (s.decoder.pending() && Clock::now() - s.pending_since >= kEscWait) {
+      std::vector<KeyEvent> events;
+      s.decoder.timeout(events);
+      take_events(events);
+    }
+    handle_resize();
+    check_break();
+    if (s.keys.empty()) present();  // a resize may need a redraw
+  }
+}
+
+void flush_keys() {
+  PcState& s = pc();
+  if (s.fd >= 0) poll_terminal(0);
+  s.keys.clear();
+  layer().con.pending_scan = -1;
+}
+
+void check_break() {
+  PcState& s = pc();
+  poll_if_due();
+  if (!s.break_pending || s.in_break) return;
+  s.in_break = true;
+  s.keys.clear();
+  con_write("^C");
+  con_newline();
+  present();
+  s.finished = true;
+  restore_terminal();
+  std::exit(255);
+}
+
+void exit_program(int code) {
+  PcState& s = pc();
+  present();
+  s.finished = true;
+  restore_terminal();
+  std::exit(code);
+}
+
+void reset_for_tests(Adapter adapter) {
+  LayerState& l = layer();
+  l.pc.started = false;
+  l.pc.finished = false;
+  l.pc.fd = -1;
+  l.pc.raw = false;
+  l.pc.term_rows = 25;
+  l.pc.term_cols = 80;
+  l.pc.bios = BiosState{};
+  l.pc.bios.adapter = adapter;
+  l.pc.bios.video_mode = is_mono_adapter(adapter) ? 7 : 3;
+  l.pc.video.resize(25, 80, kBlank);
+  l.pc.keys.clear();
+  l.pc.break_pending = false;
+  l.pc.in_break = false;
+  l.pc.decoder = KeyDecoder{};
+  console_reset();
+  l.kit = KitState{};
+}
+
+void set_terminal_size_for_tests(int rows, int cols) {
+  pc().term_rows = rows;
+  pc().term_cols = cols;
+}
+
+void push_key_for_tests(uint16_t key) {
+  pc().keys.push_back(key);
+}
+
+}  // namespace screen
