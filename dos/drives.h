@@ -13,9 +13,9 @@
 namespace dos {
 
 struct DriveMapping {
-  char letter = 'C';       // upper case
-  std::string host_root;   // absolute host directory, no trailing slash ("" for "/")
-  std::string label;       // volume label, empty when none
+  char letter = 'C';      // upper case
+  std::string host_root;  // absolute host directory, no trailing slash ("" for "/")
+  std::string label;      // volume label, empty when none
 };
 
 // Parses a DOSDRIVES value; entries that are not "L=/abs/path[|LABEL]" are skipped.
@@ -46,6 +46,21 @@ bool change_directory(std::string_view dos_path);
 // component looked up without regard to case (exact name first). Components
 // that do not exist are kept as written. nullopt for a drive that does not exist.
 std::optional<std::string> host_path(std::string_view dos_path);
+
+// A DOS path resolved on its drive. `host` is the host path (components that
+// do not exist kept as written); `components` are the host names below the
+// drive's root; `found` is true when every component exists; `at_root` when the
+// path names the drive's root itself. "." and ".." are taken by name, as DOS
+// takes them: ".." at the root stays at the root.
+struct ResolvedPath {
+  int drive = 0;
+  std::string host;
+  std::vector<std::string> components;
+  bool found = false;
+  bool at_root = false;
+};
+// nullopt for a drive that does not exist.
+std::optional<ResolvedPath> resolve_path(std::string_view dos_path);
 
 // A host path back to its DOS form on the drive that holds it (longest root
 // match), e.g. "/home/me/x" -> "D:\\x"; nullopt when no drive holds it.

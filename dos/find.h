@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/pattern.h"  // matches_pattern: the rule every search applies
+
 namespace dos {
 
 // DOS attribute bits.
@@ -49,10 +51,5 @@ class FileSearch {
   struct State;
   std::unique_ptr<State> state_;
 };
-
-// True when `name` matches the DOS pattern against its 8.3 key, ignoring case:
-// "?" matches one character or the end of the part, "*" the rest of the part,
-// a pattern without a dot matches only names without an extension.
-bool matches_pattern(std::string_view pattern, std::string_view name);
 
 }  // namespace dos

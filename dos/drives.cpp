@@ -1,0 +1,291 @@
+#include "dos/drives.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+
+#include "dos/dir_handle.h"
+#include "dos/environment.h"
+#include "dos/pattern.h"
+
+namespace dos {
+namespace {
+
+constexpr int kDriveCount = 26;
+constexpr int kDriveC = 2;
+
+struct Drive {
+  DriveMapping mapping;
+  std::vector<std::string> directory;  // current directory: host names below the root
+};
+
+// The process's drive table, as DOS keeps one per machine.
+struct DriveTable {
+  bool ready = false;
+  std::array<std::optional<Drive>, kDriveCount> drives;
+  int current = kDriveC;
+};
+
+DriveTable& raw_table() {
+  static DriveTable drive_table;
+  return drive_table;
+}
+
+// Programs that never call init_drives still get the table the environment
+// describes, on first use.
+DriveTable& table() {
+  DriveTable& t = raw_table();
+  if (!t.ready) init_drives();
+  return t;
+}
+
+bool is_separator(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool is_ascii_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char upper_ascii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::vector<std::string> split_components(std::string_view path, bool dos_separators) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    const bool at_separator =
+        i == path.size() || (dos_separators ? is_separator(path[i]) : path[i] == '/');
+    if (!at_separator) continue;
+    if (i > start) parts.emplace_back(path.substr(start, i - start));
+    start = i + 1;
+  }
+  return parts;
+}
+
+std::string join_host(const std::string& root, const std::vector<std::string>& components) {
+  if (components.empty()) return root.empty() ? "/" : root;
+  std::string path = root;
+  for (const std::string& c : components) path += "/" + c;
+  return path;
+}
+
+std::string join_dos(const std::vector<std::string>& components) {
+  std::string path;
+  for (const std::string& c : components) {
+    if (!path.empty()) path += '\\';
+    path += c;
+  }
+  return path;
+}
+
+// True when the host directory `root` ("" for "/") holds the absolute `path`.
+bool holds(const std::string& root, std::string_view path) {
+  if (path.empty() || path[0] != '/') return false;
+  if (root.empty()) return true;
+  return path.substr(0, root.size()) == root &&
+         (path.size() == root.size() || path[root.size()] == '/');
+}
+
+// The drive whose root holds `path`, the longest root winning; -1 for none.
+int drive_holding(const DriveTable& t, std::string_view path) {
+  int best = -1;
+  for (int i = 0; i < kDriveCount; ++i) {
+    if (!t.drives[i] || !holds(t.drives[i]->mapping.host_root, path)) continue;
+    if (best < 0 ||
+        t.drives[i]->mapping.host_root.size() > t.drives[best]->mapping.host_root.size()) {
+      best = i;
+    }
+  }
+  return best;
+}
+
+std::optional<std::string> normalise_host_root(std::string_view path) {
+  if (path.empty() || path[0] != '/') return std::nullopt;
+  const std::string joined = join_host("", split_components(path, false));
+  return joined == "/" ? std::string() : joined;
+}
+
+std::string canonical_or_same(const std::string& root) {
+  std::unique_ptr<char, decltype(&std::free)> real(realpath(join_host(root, {}).c_str(), nullptr),
+                                                   &std::free);
+  if (!real) return root;
+  return normalise_host_root(real.get()).value_or(root);
+}
+
+std::string working_directory() {
+  std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
+  return cwd ? std::string(cwd.get()) : std::string();
+}
+
+// One component in the host directory `dir`: the exact name first, else the
+// first entry in directory order that equals it ignoring case.
+std::optional<std::string> lookup_component(const std::string& dir, const std::string& name) {
+  struct stat st {};
+  const std::string exact = (dir == "/" ? dir : dir + "/") + name;
+  if (lstat(exact.c_str(), &st) == 0) return name;
+  DirHandle handle(opendir(dir.c_str()));
+  if (!handle) return std::nullopt;
+  while (const dirent* entry = readdir(handle.get())) {
+    if (equal_ignoring_case(entry->d_name, name)) return std::string(entry->d_name);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<DriveMapping> parse_drive_map(std::string_view dosdrives) {
+  std::vector<DriveMapping> mappings;
+  std::size_t start = 0;
+  while (start <= dosdrives.size()) {
+    std::size_t end = dosdrives.find(';', start);
+    if (end == std::string_view::npos) end = dosdrives.size();
+    std::string_view entry = dosdrives.substr(start, end - start);
+    start = end + 1;
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    if (entry.size() < 3 || !is_ascii_letter(entry[0]) || entry[1] != '=') continue;
+    std::string_view rest = entry.substr(2);
+    const std::size_t bar = rest.find('|');
+    const std::optional<std::string> root = normalise_host_root(rest.substr(0, bar));
+    if (!root) continue;
+    DriveMapping mapping;
+    mapping.letter = upper_ascii(entry[0]);
+    mapping.host_root = *root;
+    if (bar != std::string_view::npos) mapping.label = std::string(rest.substr(bar + 1));
+    mappings.push_back(std::move(mapping));
+  }
+  return mappings;
+}
+
+void init_drives() {
+  std::vector<DriveMapping> mappings =
+      parse_drive_map(get_environment("DOSDRIVES").value_or(std::string()));
+  // The working directory comes back canonical, so the roots must be too for
+  // the longest-match rule to find the current drive behind a symbolic link.
+  for (DriveMapping& m : mappings) m.host_root = canonical_or_same(m.host_root);
+  init_drives(mappings, working_directory());
+}
+
+void init_drives(const std::vector<DriveMapping>& mappings, const std::string& host_cwd) {
+  DriveTable& t = raw_table();
+  t = DriveTable{};
+  t.ready = true;
+  t.drives[kDriveC] = Drive{DriveMapping{'C', "", ""}, {}};
+  for (const DriveMapping& m : mappings) {
+    const int index = upper_ascii(m.letter) - 'A';
+    if (index < 0 || index >= kDriveCount) continue;
+    t.drives[index] = Drive{m, {}};
+    t.drives[index]->mapping.letter = upper_ascii(m.letter);
+  }
+  const int holder = drive_holding(t, host_cwd);
+  if (holder < 0) return;  // the working directory lies outside every drive: C: at its root
+  t.current = holder;
+  const std::string& root = t.drives[holder]->mapping.host_root;
+  t.drives[holder]->directory =
+      split_components(std::string_view(host_cwd).substr(root.size()), false);
+}
+
+int current_drive() {
+  return table().current;
+}
+
+bool drive_exists(int drive) {
+  return drive >= 0 && drive < kDriveCount && table().drives[drive].has_value();
+}
+
+const DriveMapping* drive_mapping(int drive) {
+  if (!drive_exists(drive)) return nullptr;
+  return &table().drives[drive]->mapping;
+}
+
+bool set_current_drive(int drive) {
+  if (!drive_exists(drive)) return false;
+  DriveTable& t = table();
+  const Drive& d = *t.drives[drive];
+  // Relative host names (the programs' own files) must follow the drive.
+  if (chdir(join_host(d.mapping.host_root, d.directory).c_str()) != 0) return false;
+  t.current = drive;
+  return true;
+}
+
+std::optional<std::string> current_directory(int drive) {
+  if (!drive_exists(drive)) return std::nullopt;
+  return join_dos(table().drives[drive]->directory);
+}
+
+std::optional<ResolvedPath> resolve_path(std::string_view dos_path) {
+  DriveTable& t = table();
+  int drive = t.current;
+  if (dos_path.size() >= 2 && dos_path[1] == ':') {
+    if (!is_ascii_letter(dos_path[0])) return std::nullopt;
+    drive = upper_ascii(dos_path[0]) - 'A';
+    dos_path.remove_prefix(2);
+  }
+  if (!t.drives[drive]) return std::nullopt;
+  const Drive& d = *t.drives[drive];
+
+  std::vector<std::string> written;
+  if (dos_path.empty() || !is_separator(dos_path[0])) written = d.directory;
+  for (std::string& c : split_components(dos_path, true)) written.push_back(std::move(c));
+
+  ResolvedPath resolved;
+  resolved.drive = drive;
+  std::vector<bool> exists;
+  std::size_t missing = 0;
+  for (const std::string& c : written) {
+    if (c == ".") continue;
+    if (c == "..") {
+      if (resolved.components.empty()) continue;
+      if (!exists.back()) --missing;
+      resolved.components.pop_back();
+      exists.pop_back();
+      continue;
+    }
+    std::optional<std::string> found;
+    if (missing == 0)
+      found = lookup_component(join_host(d.mapping.host_root, resolved.components), c);
+    resolved.components.push_back(found.value_or(c));
+    exists.push_back(found.has_value());
+    if (!found) ++missing;
+  }
+  resolved.host = join_host(d.mapping.host_root, resolved.components);
+  resolved.found = missing == 0;
+  resolved.at_root = resolved.components.empty();
+  return resolved;
+}
+
+std::optional<std::string> host_path(std::string_view dos_path) {
+  std::optional<ResolvedPath> resolved = resolve_path(dos_path);
+  if (!resolved) return std::nullopt;
+  return std::move(resolved->host);
+}
+
+bool change_directory(std::string_view dos_path) {
+  if (dos_path.empty()) return false;
+  std::optional<ResolvedPath> resolved = resolve_path(dos_path);
+  if (!resolved || !resolved->found) return false;
+  struct stat st {};
+  if (stat(resolved->host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  DriveTable& t = table();
+  if (resolved->drive == t.current && chdir(resolved->host.c_str()) != 0) return false;
+  t.drives[resolved->drive]->directory = std::move(resolved->components);
+  return true;
+}
+
+std::optional<std::string> dos_path_of(std::string_view host_path) {
+  const DriveTable& t = table();
+  const int drive = drive_holding(t, host_path);
+  if (drive < 0) return std::nullopt;
+  const std::string& root = t.drives[drive]->mapping.host_root;
+  std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+  return path + join_dos(split_components(host_path.substr(root.size()), false));
+}
+
+}  // namespace dos

@@ -1,0 +1,125 @@
+#include "dos/find.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <utility>
+#include <vector>
+
+#include "dos/attributes.h"
+#include "dos/dates.h"
+#include "dos/dir_handle.h"
+#include "dos/drives.h"
+
+namespace dos {
+namespace {
+
+// Hidden, system and directory entries are found only when the mask asks for
+// them; every other entry always is.
+bool mask_admits(uint8_t attrib, uint8_t mask) {
+  constexpr uint8_t kExclusive = kAttrHidden | kAttrSystem | kAttrDirectory;
+  return (attrib & kExclusive & ~mask) == 0;
+}
+
+FoundEntry entry_from_stat(std::string name, uint8_t attrib, const struct stat& st) {
+  FoundEntry entry;
+  entry.attrib = attrib;
+  const PackedDateTime packed = pack_date_time(st.st_mtime);
+  entry.date = packed.date;
+  entry.time = packed.time;
+  // DOS reports 0 for a directory; devices and fifos have no bytes of their own.
+  entry.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+  entry.name = std::move(name);
+  return entry;
+}
+
+// "." or ".." as DOS lists them: directories, dated like the host directory.
+void add_dot_entry(std::vector<FoundEntry>& entries, const std::string& host_dir, const char* name,
+                   std::string_view pattern, uint8_t mask) {
+  if (!mask_admits(kAttrDirectory, mask) || !matches_pattern(pattern, name)) return;
+  struct stat st {};
+  if (stat((host_dir + "/" + name).c_str(), &st) != 0) return;
+  entries.push_back(entry_from_stat(name, kAttrDirectory, st));
+}
+
+}  // namespace
+
+struct FileSearch::State {
+  std::vector<FoundEntry> entries;
+  std::size_t index = 0;
+  FoundEntry none;
+};
+
+FileSearch::FileSearch() : state_(std::make_unique<State>()) {}
+FileSearch::~FileSearch() = default;
+
+bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
+  State& s = *state_;
+  s.entries.clear();
+  s.index = 0;
+
+  // The directory part keeps its last separator, so "\*.*" searches the root
+  // and "d:*.c" the current directory of D:.
+  std::string_view dir = dos_pattern.substr(0, 0);
+  std::string_view pattern = dos_pattern;
+  const std::size_t cut = dos_pattern.find_last_of("\\/");
+  if (cut != std::string_view::npos) {
+    dir = dos_pattern.substr(0, cut + 1);
+    pattern = dos_pattern.substr(cut + 1);
+  } else if (dos_pattern.size() >= 2 && dos_pattern[1] == ':') {
+    dir = dos_pattern.substr(0, 2);
+    pattern = dos_pattern.substr(2);
+  }
+  if (pattern.empty()) return false;
+  const std::optional<ResolvedPath> where = resolve_path(dir);
+  if (!where || !where->found) return false;
+
+  const bool label_wanted = (attr_mask & kAttrLabel) != 0;
+  if (label_wanted && where->at_root) {
+    const std::string label = drive_mapping(where->drive)->label;
+    struct stat st {};
+    if (!label.empty() && matches_pattern(pattern, label) && stat(where->host.c_str(), &st) == 0) {
+      FoundEntry entry = entry_from_stat(label, kAttrLabel, st);
+      entry.size = 0;
+      s.entries.push_back(std::move(entry));
+    }
+  }
+  if (attr_mask == kAttrLabel) return !s.entries.empty();
+
+  DirHandle handle(opendir(where->host.c_str()));
+  if (!handle) return !s.entries.empty();
+  if (!where->at_root) {
+    add_dot_entry(s.entries, where->host, ".", pattern, attr_mask);
+    add_dot_entry(s.entries, where->host, "..", pattern, attr_mask);
+  }
+  const int dir_fd = dirfd(handle.get());
+  const std::string prefix = where->host == "/" ? "/" : where->host + "/";
+  while (const dirent* found = readdir(handle.get())) {
+    const std::string_view name = found->d_name;
+    if (name == "." || name == ".." || !matches_pattern(pattern, name)) continue;
+    struct stat st {};
+    // An entry that vanished since the directory was read is not reported.
+    if (fstatat(dir_fd, found->d_name, &st, 0) != 0 &&
+        fstatat(dir_fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      continue;
+    }
+    const uint8_t attrib = host_attributes(prefix + found->d_name, st);
+    if (!mask_admits(attrib, attr_mask)) continue;
+    s.entries.push_back(entry_from_stat(std::string(name), attrib, st));
+  }
+  return !s.entries.empty();
+}
+
+bool FileSearch::next() {
+  State& s = *state_;
+  if (s.index >= s.entries.size()) return false;
+  return ++s.index < s.entries.size();
+}
+
+const FoundEntry& FileSearch::entry() const {
+  const State& s = *state_;
+  return s.index < s.entries.size() ? s.entries[s.index] : s.none;
+}
+
+}  // namespace dos

@@ -1,0 +1,129 @@
+#include "dos/find.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dos/drives.h"
+#include "temp_tree.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class FindFirst : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.file("plain.txt", "hello");
+    chmod(tree_.file("locked.txt").c_str(), 0444);
+    tree_.file(".hidden");
+    tree_.dir("Sub");
+    tree_.file("Sub/inner.c", "int x;");
+    tree_.file("Sub/inner.h");
+    mkfifo(tree_.path("pipe").c_str(), 0644);
+    symlink("Sub", tree_.path("link").c_str());
+    dos::init_drives({{'D', tree_.root(), "WORK.DAT"}, {'E', tree_.path("Sub"), ""}}, "/");
+  }
+
+  // Every name a search finds, in the order found.
+  static Names found(const std::string& pattern, uint8_t mask) {
+    Names names;
+    dos::FileSearch search;
+    for (bool more = search.first(pattern, mask); more; more = search.next()) {
+      names.push_back(search.entry().name);
+    }
+    return names;
+  }
+  static Names sorted(Names names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  dos_test::TempTree tree_;
+};
+
+TEST_F(FindFirst, MaskAdmitsHiddenSystemAndDirectoriesOnlyByTheirBits) {
+  const std::pair<uint8_t, Names> cases[] = {
+      {0x00, {"locked.txt", "plain.txt"}},
+      {0x01 | 0x20, {"locked.txt", "plain.txt"}},
+      {0x02, {".hidden", "locked.txt", "plain.txt"}},
+      {0x04, {"locked.txt", "pipe", "plain.txt"}},
+      {0x10, {"Sub", "link", "locked.txt", "plain.txt"}},
+      {0xF7, {".hidden", "Sub", "link", "locked.txt", "pipe", "plain.txt"}},
+      {0x08, {"WORK.DAT"}},
+      {0x3F, {".hidden", "Sub", "WORK.DAT", "link", "locked.txt", "pipe", "plain.txt"}},
+  };
+  for (const auto& [mask, names] : cases) {
+    EXPECT_EQ(sorted(found("d:\\*.*", mask)), names) << "mask " << int(mask);
+  }
+}
+
+TEST_F(FindFirst, ReportsAttributesSizesAndTheLabelEntry) {
+  dos::FileSearch search;
+  ASSERT_TRUE(search.first("d:\\plain.txt", 0));
+  EXPECT_EQ(search.entry().attrib, dos::kAttrArchive);
+  EXPECT_EQ(search.entry().size, 5u);
+  ASSERT_TRUE(search.first("d:\\LOCKED.TXT", 0));
+  EXPECT_EQ(search.entry().name, "locked.txt");  // the host's spelling
+  EXPECT_EQ(search.entry().attrib, dos::kAttrArchive | dos::kAttrReadOnly);
+  ASSERT_TRUE(search.first("d:\\sub", dos::kAttrDirectory));
+  EXPECT_EQ(search.entry().attrib, dos::kAttrDirectory);
+  EXPECT_EQ(search.entry().size, 0u);
+  ASSERT_TRUE(search.first("d:\\link", dos::kAttrDirectory));
+  EXPECT_EQ(search.entry().attrib, dos::kAttrDirectory);
+  ASSERT_TRUE(search.first("d:\\*.*", dos::kAttrLabel));
+  EXPECT_EQ(search.entry().attrib, dos::kAttrLabel);
+  EXPECT_EQ(search.entry().size, 0u);
+  EXPECT_FALSE(search.next());
+  EXPECT_EQ(search.entry().name, "");  // past the end: an empty entry, no fault
+
+  // sizes beyond 4 GiB are ordinary (a sparse file costs no disk)
+  const std::string big = tree_.file("big.img");
+  ASSERT_EQ(truncate(big.c_str(), 5LL << 30), 0);
+  ASSERT_TRUE(search.first("d:\\big.img", 0));
+  EXPECT_EQ(search.entry().size, 5ull << 30);
+}
+
+TEST_F(FindFirst, LabelOnlyAtALabelledDrivesRoot) {
+  EXPECT_EQ(found("d:\\sub\\*.*", dos::kAttrLabel), Names{});
+  EXPECT_EQ(found("e:\\*.*", dos::kAttrLabel), Names{});
+  EXPECT_EQ(found("d:\\*.c", dos::kAttrLabel), Names{});  // the label's name must match too
+  EXPECT_EQ(found("d:\\", dos::kAttrLabel), Names{});
+}
+
+TEST_F(FindFirst, DotEntriesComeFirstBelowARootOnly) {
+  const Names below = found("d:\\SUB\\*.*", dos::kAttrDirectory);
+  ASSERT_EQ(below.size(), 4u);
+  EXPECT_EQ(below[0], ".");
+  EXPECT_EQ(below[1], "..");
+  EXPECT_EQ(sorted({below[2], below[3]}), (Names{"inner.c", "inner.h"}));
+  // the same directory as E:'s root has none
+  EXPECT_EQ(sorted(found("e:\\*.*", dos::kAttrDirectory)), (Names{"inner.c", "inner.h"}));
+  EXPECT_EQ(sorted(found("d:\\sub\\*.*", 0)), (Names{"inner.c", "inner.h"}));
+  EXPECT_EQ(found("d:\\sub\\*", dos::kAttrDirectory), (Names{".", ".."}));
+  EXPECT_EQ(found("d:\\sub\\*.c", dos::kAttrDirectory), (Names{"inner.c"}));
+}
+
+TEST_F(FindFirst, ResolvesTheDirectoryPartAndReadsAfresh) {
+  dos_test::CwdGuard guard;
+  ASSERT_TRUE(dos::set_current_drive(3));
+  ASSERT_TRUE(dos::change_directory("d:\\sub"));
+  EXPECT_EQ(sorted(found("*.C", 0)), (Names{"inner.c"}));
+  EXPECT_EQ(sorted(found("d:*.c", 0)), (Names{"inner.c"}));
+  EXPECT_EQ(sorted(found("..\\*.txt", 0)), (Names{"locked.txt", "plain.txt"}));
+
+  tree_.file("Sub/later.c");
+  EXPECT_EQ(sorted(found("*.c", 0)), (Names{"inner.c", "later.c"}));
+
+  EXPECT_EQ(found("d:\\nothere\\*.*", 0xF7), Names{});
+  EXPECT_EQ(found("q:\\*.*", 0xF7), Names{});
+  EXPECT_EQ(found("d:\\sub\\", 0xF7), Names{});  // no name to look for
+  EXPECT_EQ(found("d:\\plain.txt\\*.*", 0xF7), Names{});
+}
+
+}  // namespace
