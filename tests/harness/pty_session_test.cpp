@@ -41,6 +41,12 @@ TEST(PtySession, ColoursAndAttributesLandInTheirCells) {
   EXPECT_EQ(s->row(1), "│☺x");
   EXPECT_EQ(s->cursor(), (CursorPos{1, 3}));
   EXPECT_EQ(s->screen().find("x"), (CursorPos{1, 2})) << "columns count characters, not bytes";
+  EXPECT_TRUE(s->screen().pen_is_default());
+
+  auto coloured = start_shell("printf '\\033[5mblinking'");
+  ASSERT_TRUE(coloured);
+  ASSERT_TRUE(coloured->wait_exit().exited_with(0));
+  EXPECT_FALSE(coloured->screen().pen_is_default()) << "a rendition left on must show";
 }
 
 TEST(PtySession, AnswersTheCursorPositionQuery) {

@@ -196,6 +196,26 @@ CursorPos ScreenModel::cursor() const {
   return CursorPos{pos.row, pos.col};
 }
 
+bool ScreenModel::pen_is_default() const {
+  VTermState* state = vterm_obtain_state(vt_);
+  VTermValue value{};
+  for (VTermAttr attr : {VTERM_ATTR_BOLD, VTERM_ATTR_BLINK, VTERM_ATTR_REVERSE}) {
+    if (vterm_state_get_penattr(state, attr, &value) && value.boolean) return false;
+  }
+  if (vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &value) && value.number != 0) {
+    return false;
+  }
+  if (vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &value) &&
+      !VTERM_COLOR_IS_DEFAULT_FG(&value.color)) {
+    return false;
+  }
+  if (vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &value) &&
+      !VTERM_COLOR_IS_DEFAULT_BG(&value.color)) {
+    return false;
+  }
+  return true;
+}
+
 std::string ScreenModel::scrollback_text(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= scrollback_.size()) return "";
   std::string out;

@@ -72,6 +72,9 @@ class ScreenModel {
   // True while the program has switched to the alternate screen.
   bool alt_screen() const { return alt_screen_; }
   int bells() const { return bells_; }
+  // True when text written now would take the terminal's default rendition:
+  // default colours, no bold, blink, reverse or underline.
+  bool pen_is_default() const;
 
   // Rows that scrolled off the top, oldest first.
   const std::vector<std::vector<ScreenCell>>& scrollback() const { return scrollback_; }
