@@ -130,7 +130,8 @@ ReadResult read_whole_file(std::string_view dos_path, uint64_t max_bytes) {
     result.error_number = errno;
     return result;
   }
-  const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a fifo named by mistake must not wait for a writer forever.
+  const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     result.error_number = errno;
     return result;

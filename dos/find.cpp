@@ -98,15 +98,17 @@ bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
   while (const dirent* found = readdir(handle.get())) {
     const std::string_view name = found->d_name;
     if (name == "." || name == ".." || !matches_pattern(pattern, name)) continue;
-    struct stat st {};
+    struct stat link_st {};
     // An entry that vanished since the directory was read is not reported.
-    if (fstatat(dir_fd, found->d_name, &st, 0) != 0 &&
-        fstatat(dir_fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      continue;
-    }
+    if (fstatat(dir_fd, found->d_name, &link_st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    struct stat st = link_st;
+    const bool is_link = S_ISLNK(link_st.st_mode);
+    // A link that points nowhere keeps its own facts.
+    if (is_link && fstatat(dir_fd, found->d_name, &st, 0) != 0) st = link_st;
     const uint8_t attrib = host_attributes(prefix + found->d_name, st);
     if (!mask_admits(attrib, attr_mask)) continue;
     s.entries.push_back(entry_from_stat(std::string(name), attrib, st));
+    s.entries.back().is_link = is_link;
   }
   return !s.entries.empty();
 }

@@ -27,6 +27,9 @@ struct FoundEntry {
   uint16_t date = 0;  // packed: year-1980 15-9, month 8-5, day 4-0
   uint64_t size = 0;  // 0 for directories
   std::string name;   // the host's long name, case kept ("." and ".." as DOS gives them)
+  // A symbolic link: its attributes, size and date are its target's. Walks over
+  // whole trees must not enter a link to a directory.
+  bool is_link = false;
 };
 
 // A search over one directory. Every first() reads the directory afresh.

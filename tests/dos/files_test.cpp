@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -116,6 +117,12 @@ TEST_F(Files, ReadWholeFileHonoursTheSizeBound) {
   EXPECT_EQ(missing.error_number, ENOENT);
   tree_.dir("adir");
   EXPECT_EQ(dos::read_whole_file("d:\\adir", 100).status, dos::ReadStatus::kOpenFailed);
+
+  // a fifo without a writer would block an ordinary open for ever
+  ASSERT_EQ(mkfifo(tree_.path("pipe").c_str(), 0644), 0);
+  alarm(10);  // a hang ends the test run instead of stalling it
+  EXPECT_EQ(dos::read_whole_file("d:\\pipe", 100).status, dos::ReadStatus::kOpenFailed);
+  alarm(0);
 }
 
 TEST_F(Files, DeleteRefusesReadOnlyFilesAndDirectories) {

@@ -74,8 +74,10 @@ TEST_F(FindFirst, ReportsAttributesSizesAndTheLabelEntry) {
   ASSERT_TRUE(search.first("d:\\sub", dos::kAttrDirectory));
   EXPECT_EQ(search.entry().attrib, dos::kAttrDirectory);
   EXPECT_EQ(search.entry().size, 0u);
+  EXPECT_FALSE(search.entry().is_link);
   ASSERT_TRUE(search.first("d:\\link", dos::kAttrDirectory));
   EXPECT_EQ(search.entry().attrib, dos::kAttrDirectory);
+  EXPECT_TRUE(search.entry().is_link);
   ASSERT_TRUE(search.first("d:\\*.*", dos::kAttrLabel));
   EXPECT_EQ(search.entry().attrib, dos::kAttrLabel);
   EXPECT_EQ(search.entry().size, 0u);
