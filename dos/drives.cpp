@@ -183,6 +183,10 @@ void init_drives(const std::vector<DriveMapping>& mappings, const std::string& h
     if (index < 0 || index >= kDriveCount) continue;
     t.drives[index] = Drive{m, {}};
     t.drives[index]->mapping.letter = upper_ascii(m.letter);
+    // Callers may hand over "/tmp/": roots are kept without a trailing slash.
+    if (std::optional<std::string> root = normalise_host_root(m.host_root)) {
+      t.drives[index]->mapping.host_root = std::move(*root);
+    }
   }
   const int holder = drive_holding(t, host_cwd);
   if (holder < 0) return;  // the working directory lies outside every drive: C: at its root

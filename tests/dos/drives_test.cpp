@@ -54,6 +54,13 @@ TEST(Drives, CurrentDriveHoldsTheWorkingDirectoryByLongestRoot) {
   for (char& c : below_root) c = c == '/' ? '\\' : c;
   EXPECT_EQ(dos::current_directory(kDriveC), below_root);
 
+  // roots and working directories given with trailing slashes
+  dos::init_drives({{'d', tree.path("outer/"), ""}}, tree.path("outer/inner/"));
+  EXPECT_EQ(dos::current_drive(), kDriveD);
+  EXPECT_EQ(dos::current_directory(kDriveD), "inner");
+  EXPECT_EQ(dos::drive_mapping(kDriveD)->host_root, tree.path("outer"));
+  EXPECT_EQ(dos::host_path("d:\\inner"), tree.path("outer/inner"));
+
   // C: mapped away and the working directory outside every drive: C: at its root
   dos::init_drives({{'C', tree.path("outer/inner"), ""}}, "/usr");
   EXPECT_EQ(dos::current_drive(), kDriveC);
