@@ -1,0 +1,244 @@
+#include "screen/presenter.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+
+#include "screen/cp437.h"
+
+namespace screen {
+namespace {
+
+void write_text(VideoBuffer& v, int row, int col, std::string_view text, uint8_t attr = 0x07) {
+  for (char ch : text) v.set(row, col++, Cell{static_cast<uint8_t>(ch), attr});
+}
+
+std::string render(Presenter& p, VideoBuffer& v, const BiosState& b,
+                   RenderMode mode = RenderMode::Colour) {
+  std::string out;
+  int scrolls = v.take_full_scrolls();
+  std::vector<Cell> gone = v.take_scrolled_rows();
+  p.render(Frame{v, b, mode, scrolls, &gone}, out);
+  return out;
+}
+
+TEST(Presenter, FullScreenFirstFrameClearsThenOnlyChangesAreSent) {
+  VideoBuffer v(2, 3);
+  BiosState b;
+  write_text(v, 0, 0, "abc");
+  write_text(v, 1, 0, "def");
+  Presenter p(PresentForm::FullScreen);
+  p.set_terminal_size(10, 10);
+  EXPECT_EQ(render(p, v, b), "\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40mabc\x1b[2Hdef\x1b[H\x1b[?25h");
+
+  v.set(1, 1, Cell{'X', 0x1E});
+  EXPECT_EQ(render(p, v, b), "\x1b[2;2H\x1b[93;44mX\x1b[H");
+  EXPECT_EQ(render(p, v, b), "");  // nothing changed, cursor already home
+
+  b.cursor_row = 1;
+  b.cursor_col = 2;
+  b.cursor_visible = false;
+  EXPECT_EQ(render(p, v, b), "\x1b[2;3H\x1b[?25l");
+}
+
+TEST(Presenter, ShortGapIsRewrittenLongGapIsJumped) {
+  VideoBuffer v(1, 30);
+  BiosState b;
+  Presenter p(PresentForm::FullScreen);
+  p.set_terminal_size(5, 40);
+  render(p, v, b);
+  v.set(0, 2, Cell{'X', 0x07});
+  v.set(0, 4, Cell{'Y', 0x07});   // blanks before and between: rewritten
+  v.set(0, 20, Cell{'Z', 0x07});  // far away: moved over
+  EXPECT_EQ(render(p, v, b), "  X Y\x1b[15CZ\r");
+}
+
+TEST(Presenter, ClipsToTheTerminal) {
+  VideoBuffer v(3, 5);
+  BiosState b;
+  b.cursor_row = 2;
+  b.cursor_col = 4;
+  for (int r = 0; r < 3; ++r) write_text(v, r, 0, "vwxyz");
+  Presenter p(PresentForm::FullScreen);
+  p.set_terminal_size(2, 3);
+  // Only the top-left 2x3 is drawn; the cursor stays inside the terminal.
+  EXPECT_EQ(render(p, v, b), "\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40mvwx\x1b[2Hvwx\x1b[2;3H\x1b[?25h");
+}
+
+TEST(Presenter, MonochromeHidesBlankAttribute) {
+  VideoBuffer v(1, 3);
+  BiosState b;
+  write_text(v, 0, 0, "ab", 0x00);
+  write_text(v, 0, 2, "c", 0x70);
+  Presenter p(PresentForm::FullScreen);
+  p.set_terminal_size(5, 10);
+  EXPECT_EQ(render(p, v, b, RenderMode::Mono),
+            "\x1b[0m\x1b[H\x1b[2J\x1b[0m  \x1b[0;7mc\r\x1b[?25h");
+}
+
+TEST(Presenter, InlineSendsNothingForUntouchedCells) {
+  VideoBuffer v(3, 4);
+  BiosState b;
+  b.cursor_row = 1;
+  Presenter p(PresentForm::Inline);
+  p.set_terminal_size(3, 4);
+  p.assume_shown(v);
+  EXPECT_EQ(render(p, v, b), "\x1b[2H\x1b[?25h");
+  write_text(v, 1, 1, "q", 0x02);
+  EXPECT_EQ(render(p, v, b), "\x1b[C\x1b[0;32;40mq\r");
+}
+
+TEST(Presenter, InlineScrollBecomesLineFeedsAtTheBottom) {
+  VideoBuffer v(3, 4);
+  v.keep_scrolled_rows(true);
+  BiosState b;
+  b.cursor_row = 2;
+  write_text(v, 0, 0, "aaaa");
+  write_text(v, 1, 0, "bbbb");
+  write_text(v, 2, 0, "cccc");
+  Presenter p(PresentForm::Inline);
+  p.set_terminal_size(3, 4);
+  p.assume_shown(v);
+  v.scroll_up(0, 0, 2, 3, 1, 0x07);
+  write_text(v, 2, 0, "dddd");
+  EXPECT_EQ(render(p, v, b), "\x1b[3H\n\x1b[0;37;40mdddd\x1b[3H\x1b[?25h");
+}
+
+TEST(Presenter, InlineScrollSendsRowsThatWereNeverPresented) {
+  VideoBuffer v(2, 2);
+  v.keep_scrolled_rows(true);
+  BiosState b;
+  b.cursor_row = 1;
+  Presenter p(PresentForm::Inline);
+  p.set_terminal_size(2, 2);
+  p.assume_shown(v);
+  write_text(v, 0, 0, "AA");
+  write_text(v, 1, 0, "BB");
+  v.scroll_up(0, 0, 1, 1, 1, 0x07);
+  write_text(v, 1, 0, "CC");
+  v.scroll_up(0, 0, 1, 1, 1, 0x07);
+  write_text(v, 1, 0, "DD");
+  // Each row is brought up to date just before its line feed pushes it out,
+  // with the attributes reset so that the new row stays plain.
+  EXPECT_EQ(render(p, v, b),
+            "\x1b[H\x1b[0;37;40mAA\x1b[2H\x1b[0m\n"
+            "\x1b[H\x1b[0;37;40mBB\x1b[2H\x1b[0m\n"
+            "\x1b[H\x1b[0;37;40mCC\x1b[2HDD\x1b[2H\x1b[?25h");
+}
+
+// A terminal emulator that reads the presenter's bytes back, with scrollback.
+class Emulator {
+ public:
+  Emulator(int rows, int cols) : vt_(vterm_new(rows, cols)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.sb_pushline = [](int cols, const VTermScreenCell* cells, void* user) {
+      std::string line;
+      for (int c = 0; c < cols; ++c) append_utf8(line, cells[c].chars[0] ? cells[c].chars[0] : ' ');
+      static_cast<Emulator*>(user)->scrollback.push_back(line);
+      return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vt_); }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+  VTermScreenCell cell(int row, int col) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
+    return c;
+  }
+  std::string row_text(int row, int cols) const {
+    std::string line;
+    for (int c = 0; c < cols; ++c) {
+      uint32_t ch = cell(row, c).chars[0];
+      append_utf8(line, ch ? ch : ' ');
+    }
+    return line;
+  }
+
+  std::vector<std::string> scrollback;
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+};
+
+int ansi_index(int pc_colour, bool bright) {
+  return ansi_colour(pc_colour & 7) + (bright ? 8 : 0);
+}
+
+// Random frames with random attribute changes: whatever the presenter sends,
+// the emulated terminal must end up showing exactly the buffer.
+TEST(Presenter, EmulatedTerminalAlwaysShowsTheBuffer) {
+  constexpr int kRows = 6;
+  constexpr int kCols = 12;
+  std::mt19937 rng(7);
+  VideoBuffer v(kRows, kCols);
+  BiosState b;
+  Presenter p(PresentForm::FullScreen);
+  p.set_terminal_size(kRows, kCols);
+  Emulator term(kRows, kCols);
+  for (int frame = 0; frame < 200; ++frame) {
+    int changes = static_cast<int>(rng() % 12);
+    for (int i = 0; i < changes; ++i) {
+      auto ch = static_cast<uint8_t>(rng() % 256);
+      auto attr = static_cast<uint8_t>(rng() % 4 == 0 ? rng() % 256 : 0x07);
+      v.set(static_cast<int>(rng() % kRows), static_cast<int>(rng() % kCols), Cell{ch, attr});
+    }
+    b.cursor_row = static_cast<int>(rng() % kRows);
+    b.cursor_col = static_cast<int>(rng() % kCols);
+    term.feed(render(p, v, b));
+    for (int r = 0; r < kRows; ++r) {
+      ASSERT_EQ(term.row_text(r, kCols), v.row_text(r)) << "frame " << frame << " row " << r;
+      for (int c = 0; c < kCols; ++c) {
+        VTermScreenCell got = term.cell(r, c);
+        uint8_t attr = v.cell(r, c).attr;
+        ASSERT_EQ(got.fg.indexed.idx, ansi_index(attr & 0x0F, attr & 0x08)) << r << "," << c;
+        ASSERT_EQ(got.bg.indexed.idx, ansi_index(attr >> 4, false)) << r << "," << c;
+        ASSERT_EQ(got.attrs.blink, (attr & 0x80) ? 1u : 0u) << r << "," << c;
+      }
+    }
+  }
+}
+
+TEST(Presenter, EmulatedInlineScrollFillsTheScrollback) {
+  constexpr int kRows = 4;
+  constexpr int kCols = 8;
+  VideoBuffer v(kRows, kCols);
+  v.keep_scrolled_rows(true);
+  BiosState b;
+  Presenter p(PresentForm::Inline);
+  p.set_terminal_size(kRows, kCols);
+  p.assume_shown(v);
+  Emulator term(kRows, kCols);
+  // A lister writing 11 rows from the top, scrolling at the bottom, presenting
+  // only now and then.
+  int row = 0;
+  for (int i = 0; i < 11; ++i) {
+    write_text(v, row, 0, "line" + std::to_string(i), 0x1E);
+    if (row + 1 == kRows) {
+      v.scroll_up(0, 0, kRows - 1, kCols - 1, 1, 0x07);
+    } else {
+      ++row;
+    }
+    if (i % 4 == 3) term.feed(render(p, v, b));
+  }
+  term.feed(render(p, v, b));
+  std::vector<std::string> expected_back;
+  for (int i = 0; i < 8; ++i) expected_back.push_back("line" + std::to_string(i) + "   ");
+  EXPECT_EQ(term.scrollback, expected_back);
+  for (int r = 0; r < kRows; ++r) EXPECT_EQ(term.row_text(r, kCols), v.row_text(r));
+  // The fresh bottom row was not filled with the rows' blue background.
+  VTermScreenCell corner = term.cell(kRows - 1, kCols - 1);
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&corner.bg));
+}
+
+}  // namespace
+}  // namespace screen
