@@ -1,0 +1,47 @@
+// Drives the lister's display layer in a terminal for the end-to-end tests:
+// the default settings with the option groups given, then `count` numbered
+// rows through the composer (or as plain lines), then the lister's own exit.
+// Usage: tarn_compose_driver COUNT [-options...]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "screen/console.h"
+#include "screen/kit.h"
+#include "screen/pc.h"
+#include "settings/defaults.h"
+#include "tarn/compose.h"
+#include "tarn/exit.h"
+#include "tarn/lister.h"
+#include "tarn/options.h"
+#include "tarn/paging.h"
+#include "tarn/setup.h"
+
+int main(int argc, char** argv) {
+  screen::start(screen::Presentation::Inline);
+  tarn::Lister lister = tarn::make_lister(settings::default_settings());
+  lister.has_terminal = screen::has_terminal();
+  lister.display.start_attr = screen::con_current_attr();
+  screen::scr_video_init();
+
+  const int count = argc > 1 ? std::atoi(argv[1]) : 0;
+  std::vector<std::string> args(argv, argv + argc);
+  tarn::parse_arguments(lister, args, 2);
+  tarn::setup_display(lister);
+
+  if (lister.opt2(settings::OPT2_COLOR)) {
+    tarn::compose_line(lister, "", 0, tarn::COMPOSE_START);
+    for (int i = 1; i <= count; ++i) {
+      const std::string text = "row " + std::to_string(i);
+      tarn::compose_line(lister, text, lister.settings.normal_color, tarn::COMPOSE_END);
+    }
+  } else {
+    lister.display.plain_lines = 7;
+    for (int i = 1; i <= count; ++i) {
+      std::fprintf(lister.out, "line %d\n", i);
+      if (lister.opt(settings::OPT_PAUSE)) tarn::pause_line(lister);
+    }
+  }
+  tarn::exit_lister(lister, 0);
+}
