@@ -10,6 +10,7 @@
 #include "screen/console.h"
 #include "screen/layer_state.h"
 #include "screen/terminal.h"
+#include "screen/terminfo_keys.h"
 #include "screen/testing.h"
 
 namespace screen {
@@ -174,6 +175,8 @@ void start(Presentation presentation, const PcConfig& config) {
       s.term_cols = size->cols;
     }
     install_signal_handlers(presentation == Presentation::Inline);
+    s.decoder = KeyDecoder{};
+    for (const TerminfoKey& k : terminfo_keys(s.fd)) s.decoder.add_sequence(k.bytes, k.key);
     static bool registered = false;
     if (!registered) registered = std::atexit(at_exit_restore) == 0;
   }
@@ -292,10 +295,36 @@ bool key_ready() {
   return !s.keys.empty();
 }
 
+namespace {
+
+// Raw key mode while a key is awaited, for the inline presentation (the full
+// screen is raw all the time).
+class KeyWaitMode {
+ public:
+  KeyWaitMode() {
+    PcState& s = pc();
+    if (s.fd >= 0 && !s.raw) active_ = s.raw = set_raw_mode(s.fd);
+  }
+  ~KeyWaitMode() {
+    PcState& s = pc();
+    if (!active_) return;
+    s.raw = false;
+    if (s.fd >= 0) set_cooked_mode(s.fd);
+  }
+  KeyWaitMode(const KeyWaitMode&) = delete;
+  KeyWaitMode& operator=(const KeyWaitMode&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+}  // namespace
+
 uint16_t read_key() {
   check_break();
   present();
   PcState& s = pc();
+  KeyWaitMode raw;
   for (;;) {
     if (!s.keys.empty()) {
       uint16_t key = s.keys.front();
