@@ -51,15 +51,21 @@ void on_fatal_signal(int sig) {
   errno = saved_errno;
 }
 
-void on_sigint(int sig) {
+void on_sigint(int, siginfo_t* info, void*) {
   RestoreState& s = restore_state();
   if (s.sigint_exits) {
     restore_terminal();
-    if (s.fd >= 0) write_raw(s.fd, "^C\r\n", 4);
+    // Ctrl-C typed on a terminal that echoes controls already shows "^C";
+    // a signal sent by another process does not.
+    bool from_process = info && (info->si_code == SI_USER || info->si_code == SI_TKILL);
+    bool echoed = !from_process && (s.saved.c_lflag & ECHO) && (s.saved.c_lflag & ECHOCTL);
+    if (s.fd >= 0) {
+      if (!echoed) write_raw(s.fd, "^C", 2);
+      write_raw(s.fd, "\r\n", 2);
+    }
     ::_exit(255);
   }
   s.interrupted = 1;
-  (void)sig;
 }
 
 void on_sigwinch(int) {
@@ -209,7 +215,11 @@ void install_signal_handlers(bool sigint_exits) {
   s.handlers_installed = true;
   install(SIGTERM, on_fatal_signal);
   install(SIGHUP, on_fatal_signal);
-  install(SIGINT, on_sigint);
+  struct sigaction sa {};
+  sa.sa_sigaction = on_sigint;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_SIGINFO;
+  ::sigaction(SIGINT, &sa, nullptr);
   install(SIGWINCH, on_sigwinch);
 }
 
