@@ -31,6 +31,8 @@ FoundEntry entry_from_stat(std::string name, uint8_t attrib, const struct stat& 
   // DOS reports 0 for a directory; devices and fifos have no bytes of their own.
   entry.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
   entry.name = std::move(name);
+  entry.device = static_cast<uint64_t>(st.st_dev);
+  entry.inode = static_cast<uint64_t>(st.st_ino);
   return entry;
 }
 

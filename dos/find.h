@@ -30,6 +30,10 @@ struct FoundEntry {
   // A symbolic link: its attributes, size and date are its target's. Walks over
   // whole trees must not enter a link to a directory.
   bool is_link = false;
+  // Which file it is (of the link's target for a link), so that walks over
+  // whole trees can stay on one file system and never visit a directory twice.
+  uint64_t device = 0;
+  uint64_t inode = 0;
 };
 
 // A search over one directory. Every first() reads the directory afresh.

@@ -11,6 +11,7 @@
 #include "settings/defaults.h"
 #include "tarn/display.h"
 #include "tarn/file_spec.h"
+#include "tarn/listing_state.h"
 
 namespace tarn {
 
@@ -27,6 +28,7 @@ struct Lister {
   std::string batch_suffix;                  // written after each name in batch mode
 
   DisplayState display;
+  ListingState listing;
   FrameChars frame = box_frame_chars();
   RowTemplates row_templates = make_row_templates(box_frame_chars());
 

@@ -1,0 +1,119 @@
+#include "tarn/file_table.h"
+
+#include "dos/find.h"
+#include "tarn/ext_colors.h"
+#include "tarn/layouts.h"
+#include "tarn/sorting.h"
+
+namespace tarn {
+namespace {
+
+void to_lower(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+void to_upper(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+// Exclusions and extensions compare without regard to case: host names keep
+// theirs, while every argument was lower-cased.
+bool same_ignoring_case(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string padded_extension(std::string ext) {
+  if (ext.size() == 2 || ext.size() == 3) ext.resize(4, ' ');
+  return ext;
+}
+
+void remove_excluded(Lister& lister) {
+  std::vector<FileEntry*>& table = lister.listing.file_table;
+  for (const std::string& exclusion : lister.exclusion_table) {
+    const std::string padded = padded_extension(exclusion);
+    std::erase_if(table, [&](const FileEntry* e) { return same_ignoring_case(e->ext, padded); });
+  }
+}
+
+}  // namespace
+
+void split_found_name(const std::string& found, FileEntry& entry) {
+  const size_t dot = found.rfind('.');
+  if (dot == std::string::npos) {
+    entry.name = cut_chars(found, 8);
+    entry.ext.clear();
+  } else {
+    entry.name = cut_chars(found.substr(0, dot), 8);
+    entry.ext = padded_extension(cut_chars(found.substr(dot), 4));
+  }
+}
+
+void scan_spec(Lister& lister, const FileSpec& spec) {
+  ListingState& l = lister.listing;
+  const bool files_only = lister.opt(settings::OPT_FILES_ONLY);
+  const bool colour = lister.opt2(settings::OPT2_COLOR);
+  dos::FileSearch search;
+  for (bool found = search.first(spec.path, lister.display.search_attrib); found;
+       found = search.next()) {
+    const dos::FoundEntry& f = search.entry();
+    const bool is_dir = (f.attrib & dos::kAttrDirectory) != 0;
+    if (files_only && is_dir) continue;
+    if (f.name == "." || f.name == "..") continue;
+    FileEntry& e = l.entries.emplace_back();
+    split_found_name(f.name, e);
+    e.full_name = f.name;
+    e.attrib = f.attrib;
+    e.size = f.size;
+    e.date = f.date;
+    e.time = f.time;
+    e.is_file = is_dir ? 0 : 1;
+    if (colour) e.color = lookup_ext_color(lister.settings, e.ext);
+    l.file_table.push_back(&e);
+  }
+}
+
+void collect_files(Lister& lister, size_t first, size_t last) {
+  ListingState& l = lister.listing;
+  l.entries.clear();
+  l.file_table.clear();
+  l.list_bytes = 0;
+  l.list_space = 0;
+  for (size_t slot = first; slot <= last; ++slot) scan_spec(lister, lister.spec_table[slot]);
+
+  // Batch lines name each file exactly as the file system reports it; the
+  // listings show names in lower case, or in upper case with option u.
+  const bool upper = lister.opt(settings::OPT_UPPERCASE);
+  for (FileEntry* e : l.file_table) {
+    if (upper) {
+      to_upper(e->name);
+      to_upper(e->ext);
+      if (!lister.opt2(settings::OPT2_BATCH)) to_upper(e->full_name);
+    } else {
+      to_lower(e->name);
+      to_lower(e->ext);
+      if (!lister.opt2(settings::OPT2_BATCH)) to_lower(e->full_name);
+    }
+  }
+  remove_excluded(lister);
+
+  if (!l.file_table.empty()) {
+    int key = (lister.options & settings::OPT_SORT_MASK) / 2;
+    if (lister.opt(settings::OPT_REVERSE)) key += kSortReverse;
+    sort_files(l.file_table, key);
+    if (lister.opt(settings::OPT_DIRS_FIRST)) put_dirs_first(l.file_table);
+  }
+  list_files(lister, lister.spec_table[first].dir_path);
+}
+
+}  // namespace tarn

@@ -1,0 +1,247 @@
+#include "tarn/layouts.h"
+
+#include "tarn/column_order.h"
+#include "tarn/compose.h"
+#include "tarn/entry_format.h"
+#include "tarn/figures.h"
+#include "tarn/header_footer.h"
+#include "tarn/paging.h"
+#include "tarn/plain_output.h"
+
+namespace tarn {
+namespace {
+
+constexpr const char* kNoMatch = "No matching files found.";
+
+bool colour(const Lister& lister) {
+  return lister.opt2(settings::OPT2_COLOR);
+}
+
+void count_line(Lister& lister) {
+  if (lister.opt(settings::OPT_PAUSE)) pause_line(lister);
+}
+
+void put(Lister& lister, const std::string& utf8, int attr) {
+  compose_line(lister, composer_text(utf8), attr, COMPOSE_PUT);
+}
+
+uint8_t color_of(const Lister& lister, const FileEntry& e, PartColor part) {
+  const settings::SettingsBlock& s = lister.settings;
+  switch (part) {
+    case PartColor::Entry:
+      return static_cast<uint8_t>(e.color);
+    case PartColor::Dir:
+      return s.dir_color;
+    case PartColor::Size:
+      return s.size_color;
+    case PartColor::Attr:
+      return s.attr_color;
+    case PartColor::AttrHex:
+      return 0x0C;
+    case PartColor::Date:
+      return s.date_color;
+    case PartColor::Time:
+      return s.time_color;
+  }
+  return s.default_file_color;
+}
+
+// The entry's fields as a user sees them: names made safe for a terminal.
+FileEntry shown_entry(const Lister& lister, const FileEntry& e) {
+  FileEntry shown = e;
+  shown.name = shown_name(lister, e.name);
+  shown.ext = shown_name(lister, e.ext);
+  shown.full_name = shown_name(lister, e.full_name);
+  return shown;
+}
+
+void write_batch(Lister& lister) {
+  const ListingState& l = lister.listing;
+  std::string text;
+  for (const FileEntry* e : l.file_table) {
+    text += lister.batch_prefix;
+    text += shown_name(lister, e->full_name);
+    text += lister.batch_suffix;
+    text += '\n';
+  }
+  write_plain(lister, text);
+  lister.display.cur_row += static_cast<int>(l.file_table.size());
+}
+
+void write_no_match(Lister& lister) {
+  if (colour(lister)) {
+    compose_line(lister, kNoMatch, lister.settings.default_file_color, COMPOSE_END);
+  } else {
+    write_plain(lister, std::string("\n") + kNoMatch + "\n");
+  }
+}
+
+// --- extension groups ---
+
+struct GroupStyle {
+  std::string plain_title;   // 14 characters
+  std::string colour_title;  // 13 or 12 characters
+  uint8_t title_color;
+  size_t per_line;            // plain names per line
+  std::string colour_indent;  // continuation of a colour row
+};
+
+std::string plain_item(const FileEntry& e) {
+  return e.is_file ? pad_right(e.name, 8) + "  " : "\\" + pad_right(e.full_name, 13) + "  ";
+}
+std::string colour_item(const FileEntry& e) {
+  return e.is_file ? "  " + pad_right(e.name, 8) : " \\" + pad_right(e.full_name, 13);
+}
+
+void write_group(Lister& lister, const std::vector<const FileEntry*>& group) {
+  const settings::SettingsBlock& s = lister.settings;
+  const bool dirs = group.front()->is_file == 0;
+  if (colour(lister)) {
+    const uint8_t first_color = dirs ? s.dir_color : static_cast<uint8_t>(group.front()->color);
+    const std::string title =
+        dirs ? "Directories: " : pad_right(group.front()->ext, 4) + " files :";
+    const std::string indent(dirs ? 13 : 12, ' ');
+    put(lister, title, first_color);
+    for (const FileEntry* e : group) {
+      const std::string item = composer_text(colour_item(*e));
+      if (lister.display.cur_col + static_cast<int>(item.size()) > lister.display.screen_cols) {
+        compose_line(lister, "", 0, COMPOSE_END);
+        put(lister, indent, s.dir_color);
+      }
+      compose_line(lister, item, dirs ? s.dir_color : static_cast<uint8_t>(e->color), COMPOSE_PUT);
+    }
+    compose_line(lister, "", 0, COMPOSE_END);
+    return;
+  }
+  const size_t per_line = dirs ? 4 : 6;
+  std::string line = dirs ? "Directories:  " : pad_right(group.front()->ext, 4) + " files :  ";
+  size_t on_line = 0;
+  for (const FileEntry* e : group) {
+    if (on_line == per_line) {
+      line = std::string(14, ' ');
+      on_line = 0;
+    }
+    line += plain_item(*e);
+    if (++on_line == per_line) {
+      write_plain(lister, line + "\n");
+      count_line(lister);
+    }
+  }
+  if (on_line > 0 && on_line < per_line) {
+    write_plain(lister, line + "\n");
+    count_line(lister);
+  }
+}
+
+void write_extension_groups(Lister& lister, const std::string& dir_path) {
+  ListingState& l = lister.listing;
+  print_header(lister, dir_path);
+  if (l.file_table.empty()) {
+    write_no_match(lister);
+    print_totals(lister, 0);
+    return;
+  }
+  std::vector<FileEntry> shown;
+  shown.reserve(l.file_table.size());
+  for (const FileEntry* e : l.file_table) shown.push_back(shown_entry(lister, *e));
+  for (FileEntry& e : shown) {
+    for (char& c : e.ext) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  size_t i = 0;
+  while (i < shown.size()) {
+    std::vector<const FileEntry*> group{&shown[i]};
+    size_t j = i + 1;
+    for (; j < shown.size(); ++j) {
+      const bool same = shown[i].is_file == 0
+                            ? shown[j].is_file == 0
+                            : (shown[j].is_file != 0 && shown[j].ext == shown[i].ext);
+      if (!same) break;
+      group.push_back(&shown[j]);
+    }
+    write_group(lister, group);
+    i = j;
+  }
+  if (!colour(lister)) {
+    write_plain(lister, "\n");
+    count_line(lister);
+  }
+  print_totals(lister, shown.size());
+}
+
+// --- column layouts ---
+
+void write_colour_cell(Lister& lister, const FileEntry& e, int columns) {
+  const EntryCell cell = format_entry(e, columns);
+  for (size_t p = 0; p < cell.parts.size(); ++p) {
+    const bool last = columns == 1 && p + 1 == cell.parts.size();
+    compose_line(lister, composer_text(cell.parts[p].text),
+                 color_of(lister, e, cell.parts[p].color), last ? COMPOSE_END : COMPOSE_PUT);
+  }
+  if (cell.skip_after) compose_line(lister, "", cell.skip_after, COMPOSE_SKIP);
+}
+
+void write_columns(Lister& lister, const std::string& dir_path) {
+  ListingState& l = lister.listing;
+  const int c = lister.display.columns;
+  const size_t n = l.file_table.size();
+  print_header(lister, dir_path);
+  const auto rows = column_rows(n, static_cast<size_t>(c), lister.opt2(settings::OPT2_HORIZONTAL));
+  const std::string bar = cp437_text_utf8(std::string(1, static_cast<char>(lister.frame.bar)));
+  const std::string blank_cells(c == 4 ? 19 : (c == 6 ? 12 : 0), ' ');
+  for (const auto& row : rows) {
+    if (colour(lister)) {
+      for (size_t index : row)
+        write_colour_cell(lister, shown_entry(lister, *l.file_table[index]), c);
+      if (c > 1) {
+        compose_line(lister, "", 79 - lister.display.cur_col, COMPOSE_SKIP);
+        compose_line(lister, "", lister.settings.default_file_color, COMPOSE_END);
+      }
+      continue;
+    }
+    std::string line;
+    for (size_t k = 0; k < row.size(); ++k) {
+      line += format_entry(shown_entry(lister, *l.file_table[row[k]]), c).joined();
+      if (c > 1 && static_cast<int>(k + 1) < c) line += bar;
+    }
+    // A short row is completed with blank cells so that every separator shows.
+    if (c > 1 && static_cast<int>(row.size()) < c &&
+        (lister.opt2(settings::OPT2_HORIZONTAL) || n < static_cast<size_t>(c))) {
+      for (int k = static_cast<int>(row.size()) + 1; k < c; ++k) line += blank_cells + bar;
+    }
+    write_plain(lister, line + "\n");
+    count_line(lister);
+  }
+  print_totals(lister, n);
+}
+
+}  // namespace
+
+void list_files(Lister& lister, const std::string& dir_path) {
+  ListingState& l = lister.listing;
+  for (const FileEntry* e : l.file_table) {
+    l.list_bytes += e->size;
+    l.list_space += cluster_round(e->size, l.disk.cluster_size);
+  }
+  if (lister.opt2(settings::OPT2_BATCH)) {
+    write_batch(lister);
+    return;
+  }
+  if (lister.opt2(settings::OPT2_BY_EXT)) {
+    write_extension_groups(lister, dir_path);
+    return;
+  }
+  if (l.file_table.empty()) {
+    const int columns = lister.display.columns;
+    lister.display.columns = 0;
+    print_header(lister, dir_path);
+    write_no_match(lister);
+    print_totals(lister, 0);
+    lister.display.columns = columns;
+    return;
+  }
+  write_columns(lister, dir_path);
+}
+
+}  // namespace tarn

@@ -1,0 +1,61 @@
+#include "tarn/plain_output.h"
+
+#include <cstdio>
+
+#include "screen/cp437.h"
+
+namespace tarn {
+
+void write_plain(Lister& lister, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), lister.out);
+}
+
+std::string cp437_text_utf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size() * 3);
+  for (char c : cp437) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      out += screen::cp437_utf8(byte);
+    }
+  }
+  return out;
+}
+
+std::string shown_name(const Lister& lister, std::string_view name) {
+  if (!lister.listing.out_is_terminal) return std::string(name);
+  std::string out;
+  out.reserve(name.size());
+  size_t i = 0;
+  while (i < name.size()) {
+    const screen::Utf8Step step = screen::decode_utf8(name.substr(i));
+    const size_t used = step.used == 0 ? name.size() - i : step.used;
+    const bool control = step.cp < 0x20 || step.cp == 0x7F || (step.cp >= 0x80 && step.cp < 0xA0);
+    if (control || step.cp == 0xFFFD) {
+      out.push_back('?');
+    } else {
+      out.append(name.substr(i, used));
+    }
+    i += used;
+  }
+  return out;
+}
+
+std::string composer_text(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const screen::Utf8Step step = screen::decode_utf8(utf8.substr(i));
+    const size_t used = step.used == 0 ? utf8.size() - i : step.used;
+    const auto byte = screen::cp437_from_unicode(step.cp);
+    const bool control = step.cp < 0x20 || step.cp == 0x7F;
+    out.push_back(byte && !control ? static_cast<char>(*byte) : '?');
+    i += used;
+  }
+  return out;
+}
+
+}  // namespace tarn

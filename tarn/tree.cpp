@@ -1,0 +1,306 @@
+#include "tarn/tree.h"
+
+#include <set>
+
+#include "dos/drives.h"
+#include "dos/find.h"
+#include "dos/identity.h"
+#include "tarn/compose.h"
+#include "tarn/entry_format.h"
+#include "tarn/figures.h"
+#include "tarn/header_footer.h"
+#include "tarn/paging.h"
+#include "tarn/plain_output.h"
+
+namespace tarn {
+namespace {
+
+constexpr size_t kPlainWidth = 79;
+constexpr int kDeepestColouredLevel = 12;
+
+std::string dir_part(const std::string& search_path) {
+  return search_path.substr(0, search_path.find_last_of('\\') + 1);
+}
+std::string pattern_part(const std::string& search_path) {
+  return search_path.substr(search_path.find_last_of('\\') + 1);
+}
+
+void to_upper(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+void to_lower(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+std::string top_name(const FileSpec& spec) {
+  if (spec.dir == "\\") return "<root>";
+  const std::string dir = spec.dir.substr(0, spec.dir.size() - 1);
+  std::string name = dir.substr(dir.find_last_of('\\') + 1);
+  to_upper(name);
+  return name;
+}
+
+// Reads one directory: files add to the node's own figures, subdirectories
+// that match the pattern become its children.
+void scan_tree_dir(const Lister& lister, std::vector<TreeNode>& nodes, size_t current,
+                   std::set<dos::FileId>& visited, uint64_t top_device) {
+  const uint64_t cluster = lister.listing.disk.cluster_size;
+  const std::string dir = dir_part(nodes[current].search_path);
+  const std::string pattern = pattern_part(nodes[current].search_path);
+  dos::FileSearch search;
+  for (bool found = search.first(nodes[current].search_path, lister.display.search_attrib); found;
+       found = search.next()) {
+    const dos::FoundEntry& f = search.entry();
+    if ((f.attrib & dos::kAttrDirectory) == 0) {
+      nodes[current].own_bytes += f.size;
+      nodes[current].own_space += cluster_round(f.size, cluster);
+      continue;
+    }
+    if (!f.name.empty() && f.name[0] == '.' && (f.name == "." || f.name == "..")) continue;
+    // A link to a directory, another file system or a directory already seen
+    // would make the walk wander or loop.
+    if (f.is_link || f.device != top_device) continue;
+    if (!visited.insert(dos::FileId{f.device, f.inode}).second) continue;
+    TreeNode child;
+    child.dir_name = f.name;
+    child.search_path = dir + f.name + "\\" + pattern;
+    child.dir_attrib = f.attrib;
+    child.parent = current;
+    child.depth = nodes[current].depth + 1;
+    nodes.push_back(std::move(child));
+    const size_t index = nodes.size() - 1;
+    if (!nodes[current].has_children) {
+      nodes[current].has_children = true;
+      nodes[current].first_child = index;
+    }
+    nodes[current].last_child = index;
+  }
+}
+
+uint8_t level_color(const Lister& lister, int depth) {
+  return settings::tree_color(lister.settings, std::min(depth, kDeepestColouredLevel));
+}
+
+std::string figure(uint64_t value) {
+  return pad_left(group_digits(value), 10);
+}
+
+void count_line(Lister& lister) {
+  if (lister.opt(settings::OPT_PAUSE)) pause_line(lister);
+}
+
+void put(Lister& lister, const std::string& utf8, int attr) {
+  compose_line(lister, composer_text(utf8), attr, COMPOSE_PUT);
+}
+void end(Lister& lister, const std::string& utf8, int attr) {
+  compose_line(lister, composer_text(utf8), attr, COMPOSE_END);
+}
+void put_bar(Lister& lister, const std::string& before, const std::string& after) {
+  std::string text = before;
+  text.push_back(static_cast<char>(lister.frame.bar));
+  text += after;
+  compose_line(lister, text, lister.settings.frame_color, COMPOSE_PUT);
+}
+std::string plain_bar(const Lister& lister) {
+  return cp437_text_utf8(std::string(1, static_cast<char>(lister.frame.bar)));
+}
+
+// The double rule with joints at the given columns.
+std::string rule_with(const Lister& lister, std::initializer_list<std::pair<int, uint8_t>> joints) {
+  std::string rule = lister.row_templates[5];
+  for (const auto& [col, ch] : joints) rule[static_cast<size_t>(col)] = static_cast<char>(ch);
+  return rule;
+}
+
+void print_tree_header(Lister& lister, const TreeNode& top) {
+  const settings::SettingsBlock& s = lister.settings;
+  const FrameChars& f = lister.frame;
+  const std::string path = shown_name(lister, dir_part(top.search_path));
+  const std::string first_rule = rule_with(lister, {{21, f.top_joint}, {48, f.top_joint}});
+  const std::string last_rule = rule_with(
+      lister,
+      {{21, f.bottom_joint}, {34, f.cross_joint}, {48, f.bottom_joint}, {63, f.cross_joint}});
+  const std::string& single_rule = lister.row_templates[7];
+  if (lister.opt2(settings::OPT2_COLOR)) {
+    compose_line(lister, "", 0, COMPOSE_END);
+    put(lister, "Directory of ", s.normal_color);
+    if (text_width(path) > 38) {
+      end(lister, path, s.emphasis_color);
+    } else {
+      put(lister, pad_right(path, 38), s.emphasis_color);
+    }
+    put(lister, "Volume label is ", s.normal_color);
+    end(lister, label_text(lister.listing.disk), s.emphasis_color);
+    compose_line(lister, first_rule, s.frame_color, COMPOSE_END);
+    put(lister, std::string(21, ' '), s.normal_color);
+    put_bar(lister, "", "");
+    put(lister, "    size of requested     ", s.normal_color);
+    put_bar(lister, "", "");
+    end(lister, "    total size,  including", s.normal_color);
+    put(lister, "Subdirectory names   ", s.normal_color);
+    put_bar(lister, "", "");
+    put(lister, "        directory         ", s.normal_color);
+    put_bar(lister, "", "");
+    end(lister, "     lower subdirectories", s.normal_color);
+    compose_line(lister, single_rule, s.frame_color, COMPOSE_END);
+    put(lister, std::string(21, ' '), s.normal_color);
+    put_bar(lister, "", "");
+    put(lister, "  in bytes  ", s.normal_color);
+    put_bar(lister, "", "");
+    put(lister, "  disk space ", s.normal_color);
+    put_bar(lister, "", "");
+    put(lister, "   in bytes   ", s.normal_color);
+    put_bar(lister, "", "");
+    end(lister, "  disk space", s.normal_color);
+    compose_line(lister, last_rule, s.frame_color, COMPOSE_END);
+    return;
+  }
+  const std::string bar = plain_bar(lister);
+  write_plain(lister, "Directory of " + pad_right(path, 38));
+  if (text_width(path) > 38) {
+    write_plain(lister, "\n");
+    count_line(lister);
+  }
+  write_plain(lister, "Volume label is " + label_text(lister.listing.disk) + "\n");
+  const auto counted = [&](const std::string& line) {
+    write_plain(lister, line + "\n");
+    count_line(lister);
+  };
+  counted(cp437_text_utf8(first_rule.substr(0, kPlainWidth)));
+  counted("                     " + bar + "    size of requested     " + bar +
+          "    total size,  including");
+  counted("Subdirectory name    " + bar + "        directory         " + bar +
+          "     lower subdirectories");
+  counted(cp437_text_utf8(single_rule.substr(0, kPlainWidth)));
+  counted("                     " + bar + "  in bytes  " + bar + "  disk space " + bar +
+          "    in bytes  " + bar + "  disk space");
+  counted(cp437_text_utf8(last_rule.substr(0, kPlainWidth)));
+}
+
+void print_tree_line(Lister& lister, const TreeNode& node) {
+  std::string name = shown_name(lister, node.dir_name);
+  if (!lister.opt(settings::OPT_UPPERCASE)) {
+    to_lower(name);
+  } else {
+    to_upper(name);
+  }
+  const int n = node.depth;
+  const std::string name_text = std::string(static_cast<size_t>(n), '_') + pad_right(name, 12);
+  if (lister.opt2(settings::OPT2_COLOR)) {
+    const uint8_t c = level_color(lister, n);
+    const int width = static_cast<int>(text_width(name_text));
+    put(lister, name_text, c);
+    if (node.has_children) {
+      compose_line(lister, "", 23 - width, COMPOSE_SKIP);
+      put(lister, figure(node.own_bytes), c);
+      put_bar(lister, " ", "  ");
+      put(lister, figure(node.own_space) + "    " + figure(node.total_bytes), c);
+      put_bar(lister, "  ", " ");
+      end(lister, " " + figure(node.total_space), c);
+    } else {
+      compose_line(lister, "", 34 - width, COMPOSE_SKIP);
+      put_bar(lister, "", "");
+      compose_line(lister, "", 16, COMPOSE_SKIP);
+      put(lister, figure(node.own_bytes), c);
+      put_bar(lister, "  ", "  ");
+      end(lister, figure(node.own_space), c);
+    }
+    return;
+  }
+  const std::string filler(n < 11 ? static_cast<size_t>(11 - n) : 0, ' ');
+  const std::string bar = plain_bar(lister);
+  if (node.has_children) {
+    write_plain(lister, name_text + filler + figure(node.own_bytes) + " " + bar + "  " +
+                            figure(node.own_space) + "     " + figure(node.total_bytes) + " " +
+                            bar + "  " + figure(node.total_space) + "\n");
+  } else {
+    write_plain(lister, name_text + filler + "           " + bar + "                 " +
+                            figure(node.own_bytes) + " " + bar + "  " + figure(node.own_space) +
+                            "\n");
+  }
+  count_line(lister);
+}
+
+void print_tree_lines(Lister& lister, const std::vector<TreeNode>& nodes, size_t first,
+                      size_t last) {
+  const bool one_column = (lister.options & settings::OPT_COLUMNS_MASK) == 0;
+  for (size_t i = first; i <= last; ++i) {
+    const TreeNode& node = nodes[i];
+    if (!(one_column && node.depth >= 2)) print_tree_line(lister, node);
+    if (node.has_children) print_tree_lines(lister, nodes, node.first_child, node.last_child);
+  }
+}
+
+void print_tree_footer(Lister& lister) {
+  const FrameChars& f = lister.frame;
+  const std::string rule = rule_with(lister, {{34, f.bottom_joint}, {63, f.bottom_joint}});
+  const DiskInfo& disk = lister.listing.disk;
+  if (lister.opt2(settings::OPT2_COLOR)) {
+    compose_line(lister, rule, lister.settings.frame_color, COMPOSE_END);
+    compose_disk_row(lister);
+    compose_empty_row(lister);
+    return;
+  }
+  write_plain(lister, cp437_text_utf8(rule.substr(0, kPlainWidth)) + "\n" + "Disk capacity = " +
+                          group_digits(disk.disk_capacity) + " bytes         " +
+                          "Available disk space = " + group_digits(disk.disk_free) + " bytes\n");
+}
+
+}  // namespace
+
+std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec) {
+  std::vector<TreeNode> nodes(1);
+  nodes[0].dir_name = top_name(spec);
+  nodes[0].search_path = spec.path;
+  std::set<dos::FileId> visited;
+  uint64_t top_device = 0;
+  if (const auto host = dos::host_path(spec.dir_path)) {
+    if (const auto id = dos::file_id(*host)) {
+      top_device = id->device;
+      visited.insert(*id);
+    }
+  }
+  // Breadth of each directory first, then depth: every node's children are
+  // appended together, and the walk goes into them in order.
+  std::vector<size_t> pending{0};
+  while (!pending.empty()) {
+    const size_t current = pending.back();
+    pending.pop_back();
+    scan_tree_dir(lister, nodes, current, visited, top_device);
+    if (nodes[current].has_children) {
+      for (size_t child = nodes[current].last_child + 1; child-- > nodes[current].first_child;) {
+        pending.push_back(child);
+      }
+    }
+  }
+  const uint64_t cluster = lister.listing.disk.cluster_size;
+  for (TreeNode& node : nodes) {
+    if (node.own_bytes == 0) node.own_space += cluster;
+  }
+  // Children always come after their parent, so summing backwards adds every
+  // directory's totals into its parent after its own are complete.
+  for (size_t i = nodes.size(); i-- > 0;) {
+    nodes[i].total_bytes += nodes[i].own_bytes;
+    nodes[i].total_space += nodes[i].own_space;
+    if (i > 0) {
+      nodes[nodes[i].parent].total_bytes += nodes[i].total_bytes;
+      nodes[nodes[i].parent].total_space += nodes[i].total_space;
+    }
+  }
+  return nodes;
+}
+
+void draw_tree(Lister& lister, size_t first, size_t last) {
+  for (size_t slot = first; slot <= last; ++slot) {
+    const std::vector<TreeNode> nodes = read_tree(lister, lister.spec_table[slot]);
+    print_tree_header(lister, nodes[0]);
+    print_tree_lines(lister, nodes, 0, 0);
+    print_tree_footer(lister);
+  }
+}
+
+}  // namespace tarn

@@ -1,0 +1,40 @@
+// The directory tree view: for each specification of a group, the tree of
+// directories below it with the bytes and disk space of every branch.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tarn/lister.h"
+
+namespace tarn {
+
+// One directory of a tree. Children occupy consecutive indexes, in the order
+// the directory search returned them.
+struct TreeNode {
+  std::string dir_name;     // as found; "<root>" or the upper-cased name for the top
+  std::string search_path;  // drive, directory and the specification's pattern
+  size_t parent = 0;        // index of the parent; the top node is its own parent
+  uint8_t dir_attrib = 0x10;
+  uint64_t own_bytes = 0;    // matching files in this directory
+  uint64_t total_bytes = 0;  // own_bytes plus every directory below
+  uint64_t own_space = 0;    // their clusters, one cluster when own_bytes is 0
+  uint64_t total_space = 0;
+  int depth = 0;           // levels below the top node
+  size_t first_child = 0;  // children are [first_child, last_child]
+  size_t last_child = 0;   // both 0 without children (index 0 is the top node)
+  bool has_children = false;
+};
+
+// Reads the tree below one specification: nodes in reading order, node 0 the
+// top, sizes summed from the deepest level up. Never enters a symbolic link
+// to a directory, never leaves the top node's file system, never visits a
+// directory twice.
+std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec);
+
+// Draws one tree for every specification `first` to `last` of spec_table.
+void draw_tree(Lister& lister, size_t first, size_t last);
+
+}  // namespace tarn
