@@ -36,7 +36,8 @@ void put_char(ConsoleState& c, uint8_t ch) {
   BiosState& b = bios();
   switch (ch) {
     case '\a':
-      return;  // the bell has no picture
+      ring_bell();
+      return;
     case '\b':
       if (b.cursor_col > c.win_left) --b.cursor_col;
       return;

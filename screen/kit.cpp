@@ -258,6 +258,7 @@ void tty_write_char(uint8_t ch) {
       if (b.cursor_col > 0) --b.cursor_col;
       break;
     case '\a':
+      ring_bell();
       break;
     default:
       v.set(b.cursor_row, b.cursor_col, Cell{ch, v.cell(b.cursor_row, b.cursor_col).attr});

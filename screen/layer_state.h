@@ -37,7 +37,7 @@ struct PcState {
   Clock::time_point last_present{};
   Clock::time_point last_poll{};
   Clock::time_point pending_since{};
-  std::string frame_bytes;  // reused between presents
+  std::string frame_bytes;  // rendered and not yet taken by the terminal
 };
 
 struct ConsoleState {
@@ -86,6 +86,9 @@ LayerState& layer();
 void console_ensure_ready();
 // Console state back to its starting values for the current screen.
 void console_reset();
+
+// Sounds the terminal's bell (nothing without a terminal).
+void ring_bell();
 
 // DOS character output (teletype): the character at the BIOS cursor keeping
 // the cell's attribute, wrapping at the screen's edge and scrolling the whole

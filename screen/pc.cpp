@@ -233,20 +233,64 @@ BiosState& bios() {
   return pc().bios;
 }
 
-void present() {
+namespace {
+
+// Sends what the terminal takes of the rendered bytes; with `wait`, all of them.
+void send_frame_bytes(bool wait) {
+  PcState& s = pc();
+  if (s.frame_bytes.empty() || s.fd < 0) return;
+  if (wait) {
+    if (!write_all(s.fd, s.frame_bytes)) s.fd = -1;
+    s.frame_bytes.clear();
+    return;
+  }
+  std::optional<size_t> sent = write_some(s.fd, s.frame_bytes);
+  if (!sent) {
+    s.fd = -1;  // the terminal is gone
+    s.frame_bytes.clear();
+    return;
+  }
+  s.frame_bytes.erase(0, *sent);
+}
+
+void render_frame() {
   PcState& s = pc();
   handle_resize();
   int scrolls = s.video.take_full_scrolls();
   std::vector<Cell> scrolled = s.video.take_scrolled_rows();
   s.last_present = Clock::now();
   if (s.fd < 0 || !s.started || s.finished) return;
-  s.frame_bytes.clear();
+  // Appended: bytes of an earlier frame that the terminal has not taken yet
+  // go first.
   s.presenter.render(Frame{s.video, s.bios, render_mode(), scrolls, &scrolled}, s.frame_bytes);
-  if (!s.frame_bytes.empty()) write_all(s.fd, s.frame_bytes);
+}
+
+}  // namespace
+
+void ring_bell() {
+  PcState& s = pc();
+  if (s.fd < 0 || !s.started || s.finished) return;
+  s.frame_bytes += '\a';  // after what is drawn so far; moves no cursor
+  send_frame_bytes(false);
+}
+
+void present() {
+  render_frame();
+  send_frame_bytes(true);
 }
 
 void present_soon() {
-  if (Clock::now() - pc().last_present >= kPresentInterval) present();
+  PcState& s = pc();
+  if (Clock::now() - s.last_present < kPresentInterval) return;
+  if (!s.frame_bytes.empty()) {
+    // The terminal is still busy with the last frame: let it catch up rather
+    // than wait for it; the next frame carries every change since.
+    send_frame_bytes(false);
+    s.last_present = Clock::now();
+    return;
+  }
+  render_frame();
+  send_frame_bytes(false);
 }
 
 void set_video_mode(int mode, bool font8x8) {

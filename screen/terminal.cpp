@@ -34,9 +34,15 @@ RestoreState& restore_state() {
 constexpr char kResetLook[] = "\x1b[0m\x1b[?25h";
 
 void write_raw(int fd, const char* text, size_t len) {
+  int full_waits = 0;
   while (len > 0) {
     ssize_t n = ::write(fd, text, len);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN && ++full_waits <= 10) {
+      pollfd pfd{fd, POLLOUT, 0};
+      ::poll(&pfd, 1, 100);
+      continue;
+    }
     if (n <= 0) return;
     text += n;
     len -= static_cast<size_t>(n);
@@ -83,7 +89,10 @@ void install(int sig, void (*handler)(int)) {
 }  // namespace
 
 std::optional<int> open_controlling_terminal() {
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking, so that a slow terminal can never hold the program up: frames
+  // that do not fit are kept and sent later. The descriptor is our own, so
+  // standard input and output keep their modes.
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   if (!::isatty(fd)) {
     ::close(fd);
@@ -146,6 +155,18 @@ bool write_all(int fd, std::string_view bytes) {
     left -= static_cast<size_t>(n);
   }
   return true;
+}
+
+std::optional<size_t> write_some(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n <= 0) return std::nullopt;
+    done += static_cast<size_t>(n);
+  }
+  return done;
 }
 
 bool read_available(int fd, std::string& out, int timeout_ms) {

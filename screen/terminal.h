@@ -10,8 +10,8 @@
 
 namespace screen {
 
-// Opens /dev/tty for reading and writing; nullopt when the process has no
-// controlling terminal.
+// Opens /dev/tty for reading and writing, non-blocking; nullopt when the
+// process has no controlling terminal.
 std::optional<int> open_controlling_terminal();
 
 // Remembers the terminal's modes as they are now, once per process, so that
@@ -50,8 +50,10 @@ struct TerminalSize {
 // The window size, or nullopt when the terminal does not report one.
 std::optional<TerminalSize> query_terminal_size(int fd);
 
-// Writes all of `bytes`, retrying short writes; false on an error.
+// Writes all of `bytes`, waiting while the terminal is busy; false on an error.
 bool write_all(int fd, std::string_view bytes);
+// Writes what the terminal takes now; the count written, or nullopt on an error.
+std::optional<size_t> write_some(int fd, std::string_view bytes);
 
 // Appends what can be read within `timeout_ms` (0: only what is there, -1: wait
 // for something). Returns false when the terminal is gone (hang-up or error).
