@@ -1,11 +1,8 @@
 #include "screen/pc.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <thread>
 
 #include "screen/console.h"
 #include "screen/layer_state.h"
@@ -315,6 +312,7 @@ void set_text_rows(int rows) {
   PcState& s = pc();
   if (rows != 25 && rows != 43 && rows != 50) return;
   resize_keeping(s.video, rows, s.video.cols());
+  s.video.keep_scrolled_rows(s.presentation == Presentation::Inline && s.started);
   s.bios.font8x8 = rows != 25;
   s.bios.cursor_row = std::min(s.bios.cursor_row, rows - 1);
 }
