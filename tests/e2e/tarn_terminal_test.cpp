@@ -1,0 +1,163 @@
+// The lister on a terminal: the coloured banner, the colour and plain pauses
+// with their keys, the exit's cursor, and the return from 50 lines.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/harness/pty_session.h"
+#include "tests/harness/temp_drive.h"
+
+namespace {
+
+using harness::Key;
+using harness::Millis;
+using harness::Redirect;
+
+const std::string kPause = "Press any key to continue (or ESC to exit)";
+
+class TarnTerminal : public testing::Test {
+ protected:
+  // `program` ("tarn" or "tarn_compose_driver") in a pty of the given size,
+  // working in an empty temporary drive C:.
+  std::unique_ptr<harness::PtySession> start(const std::string& program,
+                                             std::vector<std::string> args, int rows = 25,
+                                             harness::PtyOptions options = {}) {
+    options.program = harness::built_program(program);
+    EXPECT_FALSE(options.program.empty()) << program << " not found under TARN_BUILD_DIR";
+    options.args = std::move(args);
+    options.rows = rows;
+    options.cols = 80;
+    options.cwd = drive_.path();
+    options.env["DOSDRIVES"] = drive_.dosdrives('C');
+    options.env["TARN"] = std::nullopt;
+    std::string error;
+    auto session = harness::PtySession::start(options, &error);
+    EXPECT_TRUE(session) << error;
+    return session;
+  }
+  harness::TempDrive drive_;
+};
+
+TEST_F(TarnTerminal, ColouredBannerAtColumn27) {
+  auto s = start("tarn", {});
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text("TARN.EXE - Version 1.67")) << s->dump();
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  // The screen was cleared first (default settings), so the banner is row 0.
+  const std::string banner = " TARN.EXE - Version 1.67 ";
+  EXPECT_EQ(s->screen().row_text(0).substr(27, banner.size()), banner) << s->dump();
+  for (int col = 27; col < 27 + static_cast<int>(banner.size()); ++col) {
+    // logo_color 0x13: cyan (ANSI 6) on blue (ANSI 4).
+    EXPECT_EQ(s->cell(0, col).describe(), "'" + banner.substr(col - 27, 1) + "' fg=6 bg=4") << col;
+  }
+  EXPECT_EQ(s->cell(0, 26).bg, 0);  // the blank template cell in frame_color (blue on black)
+}
+
+TEST_F(TarnTerminal, ColourPauseAfter24RowsThenEsc) {
+  auto s = start("tarn_compose_driver", {"30"});
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
+  ASSERT_TRUE(s->settle());
+  for (int row = 0; row < 24; ++row) EXPECT_EQ(s->row(row), "row " + std::to_string(row + 1));
+  EXPECT_EQ(s->row(24), kPause);
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{24, 43}));
+  EXPECT_EQ(s->cell(24, 0).fg, 2);  // normal_color: green
+
+  ASSERT_TRUE(s->send_key(Key::Escape));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  // The output stays whole; the cursor goes to the row after it, cleared.
+  EXPECT_EQ(s->row(23), "row 24") << s->dump();
+  EXPECT_EQ(s->row(24), "") << s->dump();
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{24, 0}));
+}
+
+TEST_F(TarnTerminal, ColourPauseKeyGoesOnAndTheNextComes24RowsLater) {
+  auto s = start("tarn_compose_driver", {"50"});
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
+  ASSERT_TRUE(s->send_key(Key::F1));  // an extended key goes on like any other
+  ASSERT_TRUE(s->wait_for_text("row 48")) << s->dump();
+  ASSERT_TRUE(s->settle());
+  EXPECT_EQ(s->row(23), "row 48") << s->dump();
+  EXPECT_EQ(s->row(24), kPause);
+  ASSERT_TRUE(s->send("x"));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_EQ(s->row(23), "row 50") << s->dump();
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{24, 0}));
+}
+
+TEST_F(TarnTerminal, PlainPauseEscEndsWithCode1) {
+  auto s = start("tarn", {"-?"});
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
+  ASSERT_TRUE(s->send_key(Key::Escape));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 1");
+  EXPECT_TRUE(s->screen().contains("   -r *     Reverse normal sort order."));
+  EXPECT_FALSE(s->screen().contains("NOTE: items")) << "nothing after the Esc";
+}
+
+TEST_F(TarnTerminal, RedirectedHelpStillWaitsForAKey) {
+  harness::PtyOptions options;
+  options.stdout_to = Redirect::pipe();
+  auto s = start("tarn", {"-?"}, 25, options);
+  ASSERT_TRUE(s);
+  s->settle(Millis(300), Millis(3000));
+  EXPECT_TRUE(s->running()) << "waits at the prompt";
+  EXPECT_EQ(s->captured_stdout().find("NOTE: items"), std::string::npos);
+  ASSERT_TRUE(s->send_key(Key::Enter));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  const std::string& out = s->captured_stdout();
+  EXPECT_NE(
+      out.find("   -3 *     Displays data in 43/50 lines, then return to 25.\n" + kPause + "\n"),
+      std::string::npos)
+      << out;
+  EXPECT_EQ(out.substr(out.size() - 48), "NOTE: items with a * after the flag are TOGGLES\n");
+}
+
+TEST_F(TarnTerminal, PlainHelpOnTheTerminalStaysInOrder) {
+  // The help goes to standard output, here the terminal itself. On 40 rows it
+  // does not pause; the cursor ends below it.
+  auto tall = start("tarn", {"-?"}, 40);
+  ASSERT_TRUE(tall);
+  EXPECT_EQ(tall->wait_exit().describe(), "exit 0");
+  // Cleared first: the banner's empty line, the banner, then the 35 lines.
+  EXPECT_EQ(tall->row(1), std::string(29, ' ') + "TARN.EXE - Version 1.67") << tall->dump();
+  EXPECT_EQ(tall->row(3), "USAGE:  TARN <filespecs> -options or /options !<exclusions>");
+  EXPECT_EQ(tall->row(36), "NOTE: items with a * after the flag are TOGGLES");
+  EXPECT_EQ(tall->cursor(), (harness::CursorPos{37, 0})) << tall->dump();
+
+  // On 25 rows it pauses after line 22, and goes on below the prompt.
+  auto s = start("tarn", {"-?"});
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
+  ASSERT_TRUE(s->send_key(Key::Enter));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  // 38 lines and the cursor's row: the last 25 are in view.
+  EXPECT_EQ(s->row(9), "   -3 *     Displays data in 43/50 lines, then return to 25.") << s->dump();
+  EXPECT_EQ(s->row(10), kPause) << s->dump();
+  EXPECT_EQ(s->row(23), "NOTE: items with a * after the flag are TOGGLES") << s->dump();
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{24, 0})) << s->dump();
+}
+
+TEST_F(TarnTerminal, FiftyLinesThenBackTo25WithAPrompt) {
+  // VGA has no 43-line mode, so option 3 gives 50 lines and asks at the end.
+  auto s = start("tarn_compose_driver", {"60", "-3p"}, 50);
+  ASSERT_TRUE(s);
+  const std::string back = "Press any key to return to 25-line mode...";
+  ASSERT_TRUE(s->wait_for_text(back)) << s->dump();
+  ASSERT_TRUE(s->settle());
+  EXPECT_EQ(s->row(48), "row 60") << s->dump();
+  ASSERT_TRUE(s->send("x"));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_FALSE(s->screen().contains(back)) << s->dump();
+
+  // Option 5 stays in 50 lines: no prompt.
+  auto stay = start("tarn_compose_driver", {"60", "-5p"}, 50);
+  ASSERT_TRUE(stay);
+  EXPECT_EQ(stay->wait_exit().describe(), "exit 0");
+  EXPECT_FALSE(stay->screen().contains(back));
+}
+
+}  // namespace
