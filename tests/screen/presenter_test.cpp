@@ -147,6 +147,7 @@ class Emulator {
   Emulator& operator=(const Emulator&) = delete;
 
   void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  VTermState* state() const { return vterm_obtain_state(vt_); }
 
   VTermScreenCell cell(int row, int col) const {
     VTermScreenCell c{};
@@ -175,35 +176,52 @@ int ansi_index(int pc_colour, bool bright) {
 }
 
 // Random frames with random attribute changes: whatever the presenter sends,
-// the emulated terminal must end up showing exactly the buffer.
+// the emulated terminal must end up showing exactly the buffer, in colour and
+// in monochrome.
 TEST(Presenter, EmulatedTerminalAlwaysShowsTheBuffer) {
   constexpr int kRows = 6;
   constexpr int kCols = 12;
-  std::mt19937 rng(7);
-  VideoBuffer v(kRows, kCols);
-  BiosState b;
-  Presenter p(PresentForm::FullScreen);
-  p.set_terminal_size(kRows, kCols);
-  Emulator term(kRows, kCols);
-  for (int frame = 0; frame < 200; ++frame) {
-    int changes = static_cast<int>(rng() % 12);
-    for (int i = 0; i < changes; ++i) {
-      auto ch = static_cast<uint8_t>(rng() % 256);
-      auto attr = static_cast<uint8_t>(rng() % 4 == 0 ? rng() % 256 : 0x07);
-      v.set(static_cast<int>(rng() % kRows), static_cast<int>(rng() % kCols), Cell{ch, attr});
-    }
-    b.cursor_row = static_cast<int>(rng() % kRows);
-    b.cursor_col = static_cast<int>(rng() % kCols);
-    term.feed(render(p, v, b));
-    for (int r = 0; r < kRows; ++r) {
-      ASSERT_EQ(term.row_text(r, kCols), v.row_text(r)) << "frame " << frame << " row " << r;
-      for (int c = 0; c < kCols; ++c) {
-        VTermScreenCell got = term.cell(r, c);
-        uint8_t attr = v.cell(r, c).attr;
-        ASSERT_EQ(got.fg.indexed.idx, ansi_index(attr & 0x0F, attr & 0x08)) << r << "," << c;
-        ASSERT_EQ(got.bg.indexed.idx, ansi_index(attr >> 4, false)) << r << "," << c;
-        ASSERT_EQ(got.attrs.blink, (attr & 0x80) ? 1u : 0u) << r << "," << c;
+  for (RenderMode mode : {RenderMode::Colour, RenderMode::Mono}) {
+    std::mt19937 rng(7);
+    VideoBuffer v(kRows, kCols);
+    BiosState b;
+    Presenter p(PresentForm::FullScreen);
+    p.set_terminal_size(kRows, kCols);
+    Emulator term(kRows, kCols);
+    for (int frame = 0; frame < 200; ++frame) {
+      int changes = static_cast<int>(rng() % 12);
+      for (int i = 0; i < changes; ++i) {
+        auto ch = static_cast<uint8_t>(rng() % 256);
+        auto attr = static_cast<uint8_t>(rng() % 4 == 0 ? rng() % 256 : 0x07);
+        v.set(static_cast<int>(rng() % kRows), static_cast<int>(rng() % kCols), Cell{ch, attr});
       }
+      b.cursor_row = static_cast<int>(rng() % kRows);
+      b.cursor_col = static_cast<int>(rng() % kCols);
+      term.feed(render(p, v, b, mode));
+      for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+          VTermScreenCell got = term.cell(r, c);
+          Cell want = v.cell(r, c);
+          uint8_t a = want.attr;
+          char32_t ch = attr_hidden(a, mode) ? U' ' : cp437_to_unicode(want.ch);
+          ASSERT_EQ(got.chars[0] ? got.chars[0] : U' ', ch)
+              << "frame " << frame << " at " << r << "," << c;
+          ASSERT_EQ(got.attrs.blink, (a & 0x80) ? 1u : 0u) << r << "," << c;
+          if (mode == RenderMode::Colour) {
+            ASSERT_EQ(got.fg.indexed.idx, ansi_index(a & 0x0F, a & 0x08)) << r << "," << c;
+            ASSERT_EQ(got.bg.indexed.idx, ansi_index(a >> 4, false)) << r << "," << c;
+          } else {
+            bool reverse = (a & 0x77) == 0x70;
+            ASSERT_EQ(got.attrs.reverse, reverse ? 1u : 0u) << r << "," << c;
+            ASSERT_EQ(got.attrs.bold, !reverse && (a & 0x08) ? 1u : 0u) << r << "," << c;
+            ASSERT_EQ(got.attrs.underline, (a & 0x77) == 0x01 ? 1u : 0u) << r << "," << c;
+          }
+        }
+      }
+      VTermPos cursor{};
+      vterm_state_get_cursorpos(term.state(), &cursor);
+      ASSERT_EQ(cursor.row, b.cursor_row);
+      ASSERT_EQ(cursor.col, b.cursor_col);
     }
   }
 }
