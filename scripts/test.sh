@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up and builds the suite with AddressSanitizer and UndefinedBehaviorSanitizer,
-# checks the formatting, then runs every test.
+# then runs every test (the formatting check among them).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="$("$root/scripts/setup.sh" asan)"
