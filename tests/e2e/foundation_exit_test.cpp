@@ -14,19 +14,19 @@ using harness::Millis;
 struct ExitPath {
   const char* name;
   std::vector<std::string> args;
-  const char* ready_text;
-  std::string keys;    // typed to end the run, or
-  int signal;          // sent to end it
-  const char* status;  // expected; nullptr: ended by the signal or an exit code other than 0
+  const char* ready_text;  // written once the program runs
+  std::string keys;        // typed to end the run, or
+  int signal;              // sent to end it
+  const char* status;      // expected; nullptr: ended by the signal or an exit code other than 0
 };
 
 TEST(FoundationExit, TerminalIsRestoredOnEveryExitPath) {
   const ExitPath paths[] = {
-      {"return from main", {"return", "0"}, nullptr, "", 0, "exit 0"},
-      {"exit code", {"exitcode", "3"}, nullptr, "", 0, "exit 3"},
+      {"return from main", {"return", "0"}, "Returning", "", 0, "exit 0"},
+      {"exit code", {"exitcode", "3"}, "Exiting", "", 0, "exit 3"},
       {"normal end after keys", {"keys"}, "Keys:", "q", 0, "exit 0"},
       {"Ctrl-C at a key wait", {"keys"}, "Keys:", "\x03", 0, "exit 255"},
-      {"SIGINT", {"break"}, nullptr, "", SIGINT, "exit 255"},
+      {"SIGINT", {"break"}, "Counting:", "", SIGINT, "exit 255"},
       {"SIGTERM", {"keys"}, "Keys:", "", SIGTERM, nullptr},
       {"SIGHUP", {"keys"}, "Keys:", "", SIGHUP, nullptr},
   };
@@ -34,12 +34,13 @@ TEST(FoundationExit, TerminalIsRestoredOnEveryExitPath) {
     SCOPED_TRACE(path.name);
     auto s = start_demo(path.args);
     ASSERT_TRUE(s);
-    if (path.ready_text != nullptr) {
-      ASSERT_TRUE(s->wait_for_text(path.ready_text)) << s->dump();
-    }
+    // Seen in everything written, as the counter scrolls its heading away.
+    ASSERT_TRUE(s->wait_until([&] {
+      return s->terminal_output().find(path.ready_text) != std::string::npos;
+    })) << s->dump();
     s->settle(Millis(50), Millis(300));
-    if (!path.keys.empty() || path.signal != 0) {
-      EXPECT_NE(s->modes_now(), s->modes_at_start()) << "keys are read raw while it runs";
+    if (path.ready_text == std::string("Keys:")) {
+      EXPECT_NE(s->modes_now(), s->modes_at_start()) << "keys are read raw at a key wait";
     }
     if (!path.keys.empty()) {
       ASSERT_TRUE(s->send(path.keys));

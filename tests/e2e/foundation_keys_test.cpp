@@ -30,7 +30,8 @@ TEST(FoundationKeys, KeysArriveAsPcCodes) {
   ASSERT_TRUE(s->settle());
   ASSERT_TRUE(s->send("q"));
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
-  EXPECT_EQ(s->row(1),
+  // The codes wrap at the right edge onto the next row.
+  EXPECT_EQ(s->screen().row_text(1) + s->row(2),
             "0 59 0 60 0 61 0 62 0 63 0 64 0 65 0 66 0 67 0 68 "  // F1-F10
             "0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 "  // arrows, Home-Del
             "13 8 97 0 72 27 113")
@@ -77,8 +78,10 @@ TEST(FoundationKeys, LineInputEchoesAndEdits) {
 TEST(FoundationKeys, CtrlCEndsWithCaretCAndCode255) {
   auto s = start_demo({"break"});
   ASSERT_TRUE(s);
-  // The counter never stops, so the output never settles; let it run a little.
-  EXPECT_FALSE(s->settle(Millis(100), Millis(300)));
+  // The heading scrolls away at once, so look for it in everything written.
+  ASSERT_TRUE(
+      s->wait_until([&] { return s->terminal_output().find("Counting:") != std::string::npos; }));
+  EXPECT_FALSE(s->settle(Millis(100), Millis(300))) << "the counter never stops";
   ASSERT_TRUE(s->send_key(Key::CtrlC));
   EXPECT_EQ(s->wait_exit().describe(), "exit 255");
   std::optional<harness::CursorPos> caret = s->screen().find("^C");

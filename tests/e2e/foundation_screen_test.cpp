@@ -65,8 +65,8 @@ TEST(FoundationScreen, ColoursAndCharactersLandInTheirCells) {
   EXPECT_EQ(s->row(3), "");
   EXPECT_EQ(s->row(4), left + padded("line 2", 20) + gap + "ABCDEFGHIJ");
   EXPECT_EQ(s->row(5), left + padded("line 3", 20) + gap + "KLMN");
-  EXPECT_EQ(s->row(6), left + padded("line 4", 20));
-  EXPECT_EQ(s->row(7), left + padded("line 5", 20));
+  EXPECT_EQ(s->row(6), left + "line 4");
+  EXPECT_EQ(s->row(7), left + "line 5");
   EXPECT_EQ(s->row(8), "");
   EXPECT_EQ(s->row(9), "BlinkHigh   42   3.142");
   EXPECT_EQ(s->row(12), std::string(40, ' ') + "│" + std::string(19, ' ') + "│");

@@ -253,9 +253,13 @@ bool PtySession::settle(Millis quiet, Millis timeout) {
 }
 
 bool PtySession::wait_for_text(std::string_view text, Millis timeout) {
+  return wait_until([&] { return screen_->contains(text); }, timeout);
+}
+
+bool PtySession::wait_until(const std::function<bool()>& done, Millis timeout) {
   auto deadline = Clock::now() + timeout;
   for (;;) {
-    if (screen_->contains(text)) return true;
+    if (done()) return true;
     auto now = Clock::now();
     if (now >= deadline) return false;
     pump(std::min(Millis(50), std::chrono::duration_cast<Millis>(deadline - now) + Millis(1)));

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ class PtySession {
   bool settle(Millis quiet = Millis(150), Millis timeout = Millis(5000));
   // Reads output until `text` shows on one row of the screen; false on timeout.
   bool wait_for_text(std::string_view text, Millis timeout = Millis(5000));
+  // Reads output until `done()` holds; false on timeout. For conditions on
+  // the output as a whole, e.g. text that has already scrolled away.
+  bool wait_until(const std::function<bool()>& done, Millis timeout = Millis(5000));
   // Reads output until the program ends; on timeout kills its process group
   // and reports TimedOut. Output written before the end is all read.
   ExitStatus wait_exit(Millis timeout = Millis(5000));

@@ -133,8 +133,7 @@ int keys() {
 
 int line() {
   screen::con_write("Name: ");
-  std::string text = screen::con_read_line();
-  screen::con_newline();
+  std::string text = screen::con_read_line();  // Enter ends the line, echoed
   screen::con_write("Got [" + text + "]");
   report("line: [" + text + "]");
   return 0;
@@ -143,6 +142,7 @@ int line() {
 int count_until_break() {
   screen::con_write("Counting:");
   screen::con_newline();
+  screen::present();  // the heading reaches the terminal before it scrolls away
   for (long long n = 0;; ++n) {
     screen::con_write_int(n);
     screen::con_write(" ");
