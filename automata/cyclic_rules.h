@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "automata/simd_bytes.h"
 #include "screen/video.h"
 
 namespace automata {
@@ -55,27 +56,23 @@ inline constexpr std::array<screen::Cell, CyclicGrid::kStates> kCyclicCells = {{
     {219, 0x0F},
 }};
 
-// One generation: `next` receives the successor of each cell of `current` whose
-// neighbours (above, below, left, right, none beyond the edges) include it, and
-// the cell's own state otherwise. `changed(row, col, state)` is called for each
+// Works out the next generation: `next` receives the successor of each cell of
+// `current` whose neighbours (above, below, left, right, none beyond the edges)
+// include it, and the cell's own state otherwise. Reads only `current`.
+void cyclic_advance(const CyclicGrid& current, CyclicGrid& next);
+
+// One generation: cyclic_advance, then `changed(row, col, state)` for each
 // cell that advanced, row by row from the top, with its new state.
 template <class Changed>
 void cyclic_step(const CyclicGrid& current, CyclicGrid& next, Changed&& changed) {
-  constexpr int stride = CyclicGrid::kStride;
+  cyclic_advance(current, next);
+  static_assert(CyclicGrid::kCols % 8 == 0);
   for (int r = 0; r < CyclicGrid::kRows; ++r) {
-    const uint8_t* mid = current.row(r);
-    uint8_t* out = next.row(r);
-    // All reads come from `current`, so the whole row can be worked out at once
-    // and the changes picked out afterwards, in the same order.
-    for (int c = 0; c < CyclicGrid::kCols; ++c) {
-      const uint8_t s = mid[c];
-      const uint8_t t = s == CyclicGrid::kStates - 1 ? 0 : static_cast<uint8_t>(s + 1);
-      const bool advances =
-          (mid[c - stride] == t) | (mid[c + stride] == t) | (mid[c - 1] == t) | (mid[c + 1] == t);
-      out[c] = advances ? t : s;
-    }
-    for (int c = 0; c < CyclicGrid::kCols; ++c) {
-      if (out[c] != mid[c]) changed(r, c, out[c]);
+    const uint8_t* before = current.row(r);
+    const uint8_t* after = next.row(r);
+    for (int c = 0; c < CyclicGrid::kCols; c += 8) {
+      simd::for_each_difference8(before + c, after + c,
+                                 [&](int i, uint8_t s) { changed(r, c + i, s); });
     }
   }
 }

@@ -1,7 +1,8 @@
 #include "automata/epidemic_rules.h"
 
+#include "automata/epidemic_kernels.h"
+
 #include <cmath>
-#include <cstring>
 
 namespace automata {
 
@@ -24,52 +25,24 @@ void epidemic_wrap(EpidemicGrid& grid) {
   }
 }
 
-void epidemic_step(EpidemicGrid& current, EpidemicGrid& previous, const EpidemicParams& params) {
+void epidemic_step(EpidemicGrid& current, EpidemicGrid& previous, const EpidemicParams& params,
+                   EpidemicKernel kernel) {
   previous = current;
   epidemic_wrap(previous);
-
-  const int ill_level = params.ill_level;
-  const double ill_above = ill_level - 1;
-  const double ill_from = ill_level;
-
-  // A healthy cell's new level depends only on how many neighbours are counted
-  // and how many are ill (0 to 4 each), so the 25 possible values are worked
-  // out once per generation rather than once per cell.
-  double healthy[5][5];
-  for (int counted = 0; counted <= 4; ++counted) {
-    for (int ill = 0; ill <= 4; ++ill) {
-      healthy[counted][ill] = std::trunc(static_cast<double>(counted) / params.k1 +
-                                         static_cast<double>(ill) / params.k2);
-    }
-  }
-
-  constexpr int height = EpidemicGrid::kHeight;
-  for (int i = 1; i <= EpidemicGrid::kCols; ++i) {
-    const double* p = previous.column(i);
-    double* out = current.column(i);
-    for (int j = 1; j <= EpidemicGrid::kRows; ++j) {
-      const double s = p[j];
-      const double left = p[j - height];
-      const double right = p[j + height];
-      const double up = p[j - 1];
-      const double down = p[j + 1];
-      const int ill =
-          (left > ill_above) + (right > ill_above) + (up > ill_above) + (down > ill_above);
-      const int counted = (left > 0 || left < ill_from) + (right > 0 || right < ill_from) +
-                          (up > 0 || up < ill_from) + (down > 0 || down < ill_from);
-      // trunc(s) <= 0 is s < 1, and for s of 1 or more trunc(s) >= ill_level is
-      // s >= ill_level: the comparisons stay on the real values, which cannot
-      // overflow a conversion to an integer however large they grow.
-      double level;
-      if (s < 1.0) {
-        level = healthy[counted][ill];
-      } else if (s >= ill_from) {
-        level = 0.0;
-      } else {
-        level = (s + left + right + up + down) / counted + params.g;
-      }
-      out[j] = level;
-    }
+  // The vector kernels count every neighbour, which holds for an ill level of
+  // 1 or more; at 0 a neighbour at level 0 is not counted.
+  if (params.ill_level == 0) kernel = EpidemicKernel::Literal;
+  switch (kernel) {
+    case EpidemicKernel::Literal:
+      epidemic_step_literal(previous, current, params);
+      break;
+    case EpidemicKernel::Lanes2:
+      epidemic_step_lanes2(previous, current, params);
+      break;
+    case EpidemicKernel::Fastest:
+    case EpidemicKernel::Lanes4:
+      epidemic_step_lanes4(previous, current, params);
+      break;
   }
 }
 

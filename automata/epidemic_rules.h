@@ -46,6 +46,14 @@ class EpidemicGrid {
 // row 25 from row 1. The corners are left alone; no rule reads them.
 void epidemic_wrap(EpidemicGrid& grid);
 
+// How a step is worked out. All give the same levels, bit for bit.
+enum class EpidemicKernel {
+  Fastest,  // the widest vectors the processor has
+  Literal,  // one cell at a time, the rule as it reads
+  Lanes2,   // two cells at a time
+  Lanes4,   // four at a time where the processor has AVX2, else two
+};
+
 // One generation: `previous` becomes a copy of `current` with the wrap-around
 // border, and every cell of `current` takes its new level from `previous`:
 //  - healthy (level below 1): counted / k1 + ill count / k2, truncated;
@@ -54,7 +62,8 @@ void epidemic_wrap(EpidemicGrid& grid);
 //    by the counted neighbours, plus g.
 // An ill neighbour is one above ill_level - 1; a counted neighbour one above 0
 // or below ill_level. k1 and k2 must be 1 or more.
-void epidemic_step(EpidemicGrid& current, EpidemicGrid& previous, const EpidemicParams& params);
+void epidemic_step(EpidemicGrid& current, EpidemicGrid& previous, const EpidemicParams& params,
+                   EpidemicKernel kernel = EpidemicKernel::Fastest);
 
 // Calls `draw(col, row, level)` for every cell, column by column, each from the top.
 template <class Draw>

@@ -1,19 +1,26 @@
 #include "automata/torus_rules.h"
 
+#include "automata/simd_bytes.h"
+
 namespace automata {
 
 void torus_step(const TorusGrid& shown, TorusGrid& next) {
-  constexpr int height = TorusGrid::kHeight;
-  for (int i = 1; i <= TorusGrid::kCols; ++i) {
-    const uint8_t* p = shown.column(i);
-    uint8_t* q = next.column(i);
-    // Branch-free so that the column is worked out many cells at a time.
-    for (int j = 1; j <= TorusGrid::kRows; ++j) {
-      const uint8_t s = p[j];
-      const uint8_t t = s == TorusGrid::kStates ? 1 : static_cast<uint8_t>(s + 1);
-      const bool advances =
-          (p[j - height] == t) | (p[j + height] == t) | (p[j - 1] == t) | (p[j + 1] == t);
-      q[j] = advances ? t : q[j];
+  using simd::Bytes;
+  constexpr int width = TorusGrid::kWidth;
+  static_assert(TorusGrid::kCols % simd::kByteLanes == 0);
+  const Bytes last = simd::splat(TorusGrid::kStates);
+  const Bytes one = simd::splat(1);
+  for (int j = 1; j <= TorusGrid::kRows; ++j) {
+    const uint8_t* in = shown.row(j) + 1;
+    uint8_t* out = next.row(j) + 1;
+    for (int i = 0; i < TorusGrid::kCols; i += simd::kByteLanes) {
+      const uint8_t* at = in + i;
+      const Bytes s = simd::load(at);
+      const auto wraps = s == last;
+      const Bytes t = simd::select(wraps, one, s + one);
+      const auto advances = (simd::load(at - 1) == t) | (simd::load(at + 1) == t) |
+                            (simd::load(at - width) == t) | (simd::load(at + width) == t);
+      simd::store(out + i, simd::select(advances, t, simd::load(out + i)));
     }
   }
 }

@@ -10,8 +10,8 @@ namespace automata {
 
 // One grid of states 1 to 10 (0 only before the first show), 82 columns by 24
 // rows: columns 1 to 80 and rows 1 to 22 are the cells, column 0, column 81,
-// row 0 and row 23 the border that holds the wrap-around copies. Stored column
-// after column, the order in which the grid is shown.
+// row 0 and row 23 the border that holds the wrap-around copies. Stored row
+// after row, so that the step works along whole rows.
 class TorusGrid {
  public:
   static constexpr int kCols = 80;
@@ -26,12 +26,12 @@ class TorusGrid {
   uint8_t get(int col, int row) const { return cells_[index(col, row)]; }
   void set(int col, int row, uint8_t state) { cells_[index(col, row)] = state; }
 
-  // Row 0 of a column; the neighbouring columns lie kHeight bytes away.
-  const uint8_t* column(int col) const { return &cells_[index(col, 0)]; }
-  uint8_t* column(int col) { return &cells_[index(col, 0)]; }
+  // Column 0 of a row; the rows above and below lie kWidth bytes away.
+  const uint8_t* row(int r) const { return &cells_[index(0, r)]; }
+  uint8_t* row(int r) { return &cells_[index(0, r)]; }
 
  private:
-  static constexpr int index(int col, int row) { return col * kHeight + row; }
+  static constexpr int index(int col, int row) { return row * kWidth + col; }
   std::array<uint8_t, kWidth * kHeight> cells_;
 };
 
@@ -58,14 +58,15 @@ void torus_show(TorusGrid& shown, const TorusGrid& next, Draw&& draw) {
     shown.set(last_col + 1, j, next.get(1, j));
   }
   for (int i = 1; i <= last_col; ++i) {
-    uint8_t* to = shown.column(i);
-    const uint8_t* from = next.column(i);
-    to[0] = from[last_row];
-    to[last_row + 1] = from[1];
+    shown.set(i, 0, next.get(i, last_row));
+    shown.set(i, last_row + 1, next.get(i, 1));
+  }
+  for (int i = 1; i <= last_col; ++i) {
     for (int j = 1; j <= last_row; ++j) {
-      if (to[j] != from[j]) {
-        draw(i, j, from[j]);
-        to[j] = from[j];
+      const uint8_t s = next.get(i, j);
+      if (shown.get(i, j) != s) {
+        draw(i, j, s);
+        shown.set(i, j, s);
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -129,6 +130,38 @@ TEST(EpidemicRules, GridWrapsAround) {
   EXPECT_EQ(grid.get(1, 0), 3);
   EXPECT_EQ(grid.get(80, 25), 2);
   EXPECT_EQ(grid.get(0, 0), -7);
+}
+
+TEST(EpidemicRules, KernelsAgreeBitForBit) {
+  // The vector kernels choose by masks what the literal rule chooses by
+  // branches; over many generations of varied grids they must not differ.
+  const std::vector<EpidemicParams> cases = {
+      params(3, 1),        params(8, 2, 0.3),    params(1, 1, 2.5, 5), params(255, 7, 0.01, 200),
+      params(2, 3, 1e300), params(5, 4, 1.0, 1), params(3, 1, 1.0, 0),
+  };
+  std::mt19937 random(11);
+  for (const EpidemicParams& p : cases) {
+    std::uniform_real_distribution<double> level(0.0, p.ill_level + 1.0);
+    EpidemicGrid start;
+    for (int i = 1; i <= EpidemicGrid::kCols; ++i) {
+      for (int j = 1; j <= EpidemicGrid::kRows; ++j) start.set(i, j, level(random));
+    }
+    EpidemicGrid literal = start, lanes2 = start, lanes4 = start, previous;
+    for (int generation = 0; generation < 40; ++generation) {
+      epidemic_step(literal, previous, p, EpidemicKernel::Literal);
+      epidemic_step(lanes2, previous, p, EpidemicKernel::Lanes2);
+      epidemic_step(lanes4, previous, p, EpidemicKernel::Lanes4);
+      for (int i = 1; i <= EpidemicGrid::kCols; ++i) {
+        for (int j = 1; j <= EpidemicGrid::kRows; ++j) {
+          const uint64_t want = std::bit_cast<uint64_t>(literal.get(i, j));
+          ASSERT_EQ(std::bit_cast<uint64_t>(lanes2.get(i, j)), want)
+              << "two lanes, ill level " << int{p.ill_level} << ", cell " << i << "," << j;
+          ASSERT_EQ(std::bit_cast<uint64_t>(lanes4.get(i, j)), want)
+              << "four lanes, ill level " << int{p.ill_level} << ", cell " << i << "," << j;
+        }
+      }
+    }
+  }
 }
 
 TEST(EpidemicRules, ColourIsTheTruncatedLevelModulo256) {
