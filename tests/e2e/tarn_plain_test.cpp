@@ -51,6 +51,31 @@ const char* const kHelp[] = {
     "NOTE: items with a * after the flag are TOGGLES",
 };
 
+const char* const kInformation[] = {
+    "                  TARN.EXE - Version 1.67 - About this program",
+    "          The Tarn Project",
+    "          reached through the issue tracker of its source repository",
+    "          (the README file of the suite tells where to find it)",
+    " ",
+    "   TARN may be copied and given to others freely, provided it is passed on",
+    "   together with the rest of the suite, unchanged, and for no charge beyond",
+    "   the cost of the medium that carries it.",
+    " ",
+    "   Comments, bug reports and suggestions are welcome, and so are",
+    "   contributions of code, tests and documentation. Write to the project",
+    "   through its issue tracker; a report with a small example that shows",
+    "   the problem is the easiest to act on. Please mention the version you",
+    "   are using: it is shown at the top of this text and in the banner of",
+    "   every listing.",
+    " ",
+    "   The source code of the whole suite is available from the project's",
+    "   repository: the lister, its setup and transfer programs, the cleanup",
+    "   program and the automaton demonstrations, together with their tests.",
+    "   It builds with a C++20 compiler and CMake; the README file explains",
+    "   how to build it, run it and run its tests. Improvements sent back to",
+    "   the project help every one of its users.",
+};
+
 const std::string kBanner = "\n" + std::string(28, ' ') + " TARN.EXE - Version 1.67  \n";
 const std::string kPrompt = "Press any key to continue (or ESC to exit)";
 
@@ -122,19 +147,14 @@ TEST_F(TarnPlain, OptionsThatChangeTheHelpRun) {
 }
 
 TEST_F(TarnPlain, InformationThenHelpPagedFromThree) {
+  // Counting from 3: a prompt after the 22 information lines, then 24 lines later.
+  std::string expected = kBanner;
+  for (const char* line : kInformation) expected += std::string(line) + "\n";
+  expected += kPrompt + "\n" + help_text({24});
   const harness::PlainResult r = run({"-v", "-?"});
   EXPECT_EQ(r.status.describe(), "exit 0");
-  ASSERT_EQ(r.out.substr(0, kBanner.size()), kBanner);
-  const std::vector<std::string> lines = lines_of(r.out.substr(kBanner.size()));
-  // 22 information lines, the prompt, 24 more lines, the prompt, the rest.
-  ASSERT_EQ(lines.size(), 22u + 35u + 2u);
-  EXPECT_EQ(lines[22], kPrompt);
-  EXPECT_EQ(lines[22 + 1 + 24], kPrompt);
-  EXPECT_EQ(lines[4], " ");
-  EXPECT_EQ(lines[21].empty(), false);
-  EXPECT_EQ(lines[23], " ");  // the help text's first line
-  EXPECT_EQ(lines[24], kHelp[1]);
-  EXPECT_EQ(lines.back(), kHelp[34]);
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(lines_of(r.out).size(), 2u + 22u + 35u + 2u);
 }
 
 TEST_F(TarnPlain, InvalidDriveEndsWithCode1EvenWithHelp) {

@@ -88,6 +88,51 @@ TEST_F(TarnTerminal, ColourPauseKeyGoesOnAndTheNextComes24RowsLater) {
   EXPECT_EQ(s->cursor(), (harness::CursorPos{24, 0}));
 }
 
+TEST_F(TarnTerminal, ColourWithoutPauseScrollsOn) {
+  auto s = start("tarn_compose_driver", {"40", "-p"});
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_FALSE(s->screen().contains(kPause));
+  EXPECT_EQ(s->row(0), "row 17") << s->dump();
+  EXPECT_EQ(s->row(23), "row 40") << s->dump();
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{24, 0}));
+}
+
+TEST_F(TarnTerminal, ErrorMessageGoesBelowTheColourOutput) {
+  auto s = start("tarn_compose_driver", {"5:1"});
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->wait_exit().describe(), "exit 1");
+  EXPECT_EQ(s->row(4), "row 5") << s->dump();
+  EXPECT_EQ(s->row(5), "") << s->dump();
+  EXPECT_EQ(s->row(6), "Invalid drive specified") << s->dump();
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{8, 0}));
+}
+
+TEST_F(TarnTerminal, AdapterDecidesColourAndFrames) {
+  // Option j gives plain output on a colour adapter; on a monochrome one it
+  // has no effect and the banner stays composed. The plain banner's text
+  // starts one column further right.
+  const struct {
+    const char* adapter;
+    const char* options;
+    int banner_col;
+  } cases[] = {
+      {"vga", "-j", 29},  {"ega", "-j", 29}, {"cga", "-j", 29},
+      {"mcga", "-j", 29}, {"mda", "-j", 28}, {"vgamono", "-j", 28},
+      {"herc", "-j", 28}, {"vga", "-k", 29}, {"cga", "-c", 28},
+  };
+  for (const auto& c : cases) {
+    harness::PtyOptions options;
+    options.env["DOSADAPTER"] = c.adapter;
+    auto s = start("tarn", {c.options}, 25, options);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->wait_exit().describe(), "exit 0") << c.adapter;
+    auto found = s->screen().find("TARN.EXE - Version 1.67");
+    ASSERT_TRUE(found) << c.adapter << s->dump();
+    EXPECT_EQ(found->col, c.banner_col) << c.adapter << " " << c.options;
+  }
+}
+
 TEST_F(TarnTerminal, PlainPauseEscEndsWithCode1) {
   auto s = start("tarn", {"-?"});
   ASSERT_TRUE(s);
@@ -152,6 +197,15 @@ TEST_F(TarnTerminal, FiftyLinesThenBackTo25WithAPrompt) {
   ASSERT_TRUE(s->send("x"));
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
   EXPECT_FALSE(s->screen().contains(back)) << s->dump();
+
+  // Plain output asks on standard output.
+  auto plain = start("tarn", {"-?", "-3"}, 50);
+  ASSERT_TRUE(plain);
+  ASSERT_TRUE(plain->wait_for_text(back)) << plain->dump();
+  EXPECT_TRUE(plain->screen().contains("NOTE: items with a * after the flag are TOGGLES"));
+  EXPECT_FALSE(plain->screen().contains(kPause)) << "50 rows: the help does not pause";
+  ASSERT_TRUE(plain->send("x"));
+  EXPECT_EQ(plain->wait_exit().describe(), "exit 0");
 
   // Option 5 stays in 50 lines: no prompt.
   auto stay = start("tarn_compose_driver", {"60", "-5p"}, 50);

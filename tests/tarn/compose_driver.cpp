@@ -1,7 +1,8 @@
 // Drives the lister's display layer in a terminal for the end-to-end tests:
 // the default settings with the option groups given, then `count` numbered
-// rows through the composer (or as plain lines), then the lister's own exit.
-// Usage: tarn_compose_driver COUNT [-options...]
+// rows through the composer (or as plain lines), then the lister's own exit
+// with code 0, or with CODE when given.
+// Usage: tarn_compose_driver COUNT[:CODE] [-options...]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
   lister.display.start_attr = screen::con_current_attr();
   screen::scr_video_init();
 
-  const int count = argc > 1 ? std::atoi(argv[1]) : 0;
+  const std::string first = argc > 1 ? argv[1] : "0";
+  const int count = std::atoi(first.c_str());
+  const size_t colon = first.find(':');
+  const int code = colon == std::string::npos ? 0 : std::atoi(first.c_str() + colon + 1);
   std::vector<std::string> args(argv, argv + argc);
   tarn::parse_arguments(lister, args, 2);
   tarn::setup_display(lister);
@@ -43,5 +47,5 @@ int main(int argc, char** argv) {
       if (lister.opt(settings::OPT_PAUSE)) tarn::pause_line(lister);
     }
   }
-  tarn::exit_lister(lister, 0);
+  tarn::exit_lister(lister, code);
 }
