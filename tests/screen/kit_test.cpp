@@ -96,6 +96,14 @@ TEST_F(Kit, WindowOpenRefusals) {
   EXPECT_NE(scr_window_open(2, 2, 4, 4, 1, 0x1F, 0x07), 0);     // a 1x1 inside is enough
 }
 
+TEST_F(Kit, CentredTextStaysInsideTheWindow) {
+  ASSERT_NE(scr_window_open(0, 0, 2, 6, 0, 0x1F, 0x07), 0);  // inside 5x1
+  scr_window_centre(0, 0x0E, "abcdefghi");
+  EXPECT_EQ(slice(1, 0, 7), "│cdefg│");  // starts at 5/2 - 9/2 = -2
+  scr_window_centre(1, 0x0E, "zz");      // no such inside row
+  EXPECT_EQ(slice(2, 0, 7), "└─────┘");
+}
+
 TEST_F(Kit, WindowGetkeyEchoesPrintableKeysAndWraps) {
   ASSERT_NE(scr_window_open(0, 0, 3, 4, 1, 0x1F, 0x2E), 0);  // inside 3x2
   push_keys({0x1E61, keys::kF1, 0x3062, 0x2E63, 0x2064, keys::kEnter, 0x1265, 0x2166});
