@@ -100,7 +100,7 @@ struct BiosState {
   bool cursor_visible = true;
 
   bool monochrome() const { return video_mode == 7; }
-  // 0xB000 in mode 7, else 0xB800, as the Parts test it.
+  // 0xB000 in mode 7, else 0xB800, as programs test it.
   uint16_t video_segment() const { return video_mode == 7 ? 0xB000 : 0xB800; }
 };
 
