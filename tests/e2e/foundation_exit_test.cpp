@@ -38,9 +38,9 @@ TEST(FoundationExit, TerminalIsRestoredOnEveryExitPath) {
     ASSERT_TRUE(s->wait_until([&] {
       return s->terminal_output().find(path.ready_text) != std::string::npos;
     })) << s->dump();
-    s->settle(Millis(50), Millis(300));
     if (path.ready_text == std::string("Keys:")) {
-      EXPECT_NE(s->modes_now(), s->modes_at_start()) << "keys are read raw at a key wait";
+      EXPECT_TRUE(s->wait_until([&] { return s->modes_now() != s->modes_at_start(); }))
+          << "keys are read raw at a key wait";
     }
     if (!path.keys.empty()) {
       ASSERT_TRUE(s->send(path.keys));

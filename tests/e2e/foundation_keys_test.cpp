@@ -24,10 +24,10 @@ TEST(FoundationKeys, KeysArriveAsPcCodes) {
   }
   ASSERT_TRUE(s->send("a"));
   ASSERT_TRUE(s->send("\x1bOA"));  // Up in keypad-transmit mode
-  // A lone Esc is told from a sequence by the pause after it.
-  ASSERT_TRUE(s->settle());
+  // A lone Esc is told from a sequence by the pause around it.
+  ASSERT_TRUE(s->wait_until([&] { return s->row(2).ends_with("97 0 72"); })) << s->dump();
   ASSERT_TRUE(s->send_key(Key::Escape));
-  ASSERT_TRUE(s->settle());
+  ASSERT_TRUE(s->wait_until([&] { return s->row(2).ends_with("97 0 72 27"); })) << s->dump();
   ASSERT_TRUE(s->send("q"));
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
   // The codes wrap at the right edge onto the next row.
@@ -61,12 +61,12 @@ TEST(FoundationKeys, LineInputEchoesAndEdits) {
   ASSERT_TRUE(s->send("xy"));
   ASSERT_TRUE(s->wait_for_text("Name: xy"));
   ASSERT_TRUE(s->send_key(Key::Escape));  // clears the line
-  ASSERT_TRUE(s->settle());
-  EXPECT_EQ(s->row(0), "Name:") << s->dump();
+  EXPECT_TRUE(s->wait_until([&] { return s->row(0) == "Name:"; })) << s->dump();
   ASSERT_TRUE(s->send("ab"));
   ASSERT_TRUE(s->send_key(Key::Backspace));
   ASSERT_TRUE(s->send("c"));
   ASSERT_TRUE(s->send_key(Key::Tab));  // other control keys are ignored
+  EXPECT_TRUE(s->wait_until([&] { return s->row(0) == "Name: ac"; })) << s->dump();
   ASSERT_TRUE(s->settle());
   EXPECT_EQ(s->row(0), "Name: ac") << s->dump();
   ASSERT_TRUE(s->send_key(Key::Enter));

@@ -129,6 +129,7 @@ TEST(FoundationScreen, WindowSavesAndRestoresWhatItCovers) {
   EXPECT_EQ(s->cell(4, 10).describe(), before[4 * 80 + 10]) << "just outside the frame";
 
   ASSERT_TRUE(s->send("z"));
+  ASSERT_TRUE(s->wait_until([&] { return !s->screen().contains("Press a key"); }));
   ASSERT_TRUE(s->settle());
   const std::vector<std::string> after = all_cells(*s);
   for (size_t i = 0; i < before.size(); ++i) {
