@@ -36,6 +36,8 @@ void con_clear_eol();
 // Writes at the cursor: advances it, wraps at the window's right edge and
 // scrolls the window below its last row. "\r", "\n", "\a" and "\b" act as
 // controls, as the console writes them.
+// "\r" goes to the window's left edge, "\n" one row down keeping the column
+// (con_newline does both), "\b" one column left without erasing, "\a" rings.
 void con_write(std::string_view cp437_text);
 void con_write_char(uint8_t ch);
 // Decimal number, right-aligned in `width` when the width is larger.

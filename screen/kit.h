@@ -51,7 +51,8 @@ int scr_window_open(int top, int left, int bottom, int right, int style, uint8_t
                     uint8_t inside_attr);
 // Writes the text centred on inside row `row` of the active window.
 void scr_window_centre(int row, uint8_t attr, std::string_view cp437_text);
-// Waits for a key; 32-126 is echoed at the window's cursor; returns the code.
+// Waits for a key; 32-126 is echoed at the window's cursor; returns the
+// character code, or for an extended key the whole key (scan code << 8).
 int scr_window_getkey();
 // Restores the saved rectangle; the previous window becomes active again.
 void scr_window_close();
