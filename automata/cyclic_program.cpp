@@ -1,5 +1,7 @@
 #include "automata/cyclic_program.h"
 
+#include <string>
+
 #include "automata/generation.h"
 #include "screen/console.h"
 #include "screen/pc.h"
@@ -23,12 +25,13 @@ void seed(Cyclic& state) {
 }
 
 // The counter line covers the first cells of row 25; a covered cell shows its
-// state again only when the state next changes.
+// state again only when the state next changes. The step rewrites those cells
+// whenever they change, so the line goes out in one write: a picture presented
+// during the write then shows the whole line, never its label without the
+// number.
 void write_counter(int16_t generation) {
   screen::con_goto(1, 25);
-  screen::con_write("Generation: ");
-  screen::con_write_int(generation);
-  screen::con_write(" ");
+  screen::con_write("Generation: " + std::to_string(generation) + " ");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "automata/torus_program.h"
 
+#include <string>
+
 #include "automata/generation.h"
 #include "screen/console.h"
 
@@ -19,10 +21,11 @@ void seed(Torus& state) {
   state.generation = 0;
 }
 
+// One write for the label and the number, so that no picture shows the new
+// label beside an old number.
 void write_counter(int16_t generation) {
   screen::con_goto(1, 23);
-  screen::con_write("Generation :");
-  screen::con_write_int(generation);
+  screen::con_write("Generation :" + std::to_string(generation));
   screen::con_newline();
 }
 
