@@ -276,6 +276,10 @@ void present() {
   send_frame_bytes(true);
 }
 
+void clear_terminal() {
+  pc().presenter.clear_terminal();
+}
+
 void present_soon() {
   PcState& s = pc();
   if (Clock::now() - s.last_present < kPresentInterval) return;

@@ -49,6 +49,10 @@ BiosState& bios();
 
 // Sends the changed cells to the terminal now.
 void present();
+// The whole screen was cleared: the terminal's screen is cleared too at the
+// next present, whatever it showed before (the inline form's terminal may hold
+// text the PC never wrote).
+void clear_terminal();
 // Presents when about 1/70 s has passed since the last present; cheap otherwise.
 void present_soon();
 

@@ -124,6 +124,14 @@ void Presenter::render(const Frame& frame, std::string& out) {
     }
     scroll_inline(frame, out);
   }
+  if (clear_pending_) {
+    clear_pending_ = false;
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    std::fill(shadow_.begin(), shadow_.end(), kTerminalBlank);
+    shadow_valid_ = true;
+    sgr_ = -1;
+    cur_row_ = cur_col_ = 0;
+  }
   bool redraw = !shadow_valid_;
   if (redraw) {
     out += "\x1b[0m\x1b[H\x1b[2J";

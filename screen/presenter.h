@@ -46,6 +46,11 @@ class Presenter {
   // draws everything.
   void invalidate();
 
+  // The whole screen was cleared: the next frame clears the terminal's screen
+  // first, so that no old text shows through blank cells (the inline form
+  // otherwise never sends a cell it takes as already shown).
+  void clear_terminal() { clear_pending_ = true; }
+
   // Appends the bytes that bring the terminal to `frame` (changed cells, the
   // cursor at the BIOS cursor, shown or hidden as the BIOS says).
   void render(const Frame& frame, std::string& out);
@@ -71,6 +76,7 @@ class Presenter {
   int cur_col_ = -1;
   int sgr_ = -1;           // attribute the terminal draws with, -1 when unknown
   int cursor_shown_ = -1;  // -1 unknown, 0 hidden, 1 shown
+  bool clear_pending_ = false;
 };
 
 }  // namespace screen

@@ -30,6 +30,7 @@ void clear_screen(const Lister& lister) {
   video.fill(0, 0, video.rows() - 1, video.cols() - 1,
              screen::Cell{' ', lister.display.start_attr});
   screen::set_cursor(0, 0);
+  screen::clear_terminal();
   // Plain output follows on standard output: the terminal must show the
   // cleared screen, with its cursor home, before it.
   screen::present();

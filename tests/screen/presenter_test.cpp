@@ -89,6 +89,21 @@ TEST(Presenter, InlineSendsNothingForUntouchedCells) {
   EXPECT_EQ(render(p, v, b), "\x1b[C\x1b[0;32;40mq\r");
 }
 
+// A cleared screen must clear the terminal too: blank cells equal to what the
+// presenter takes as shown would otherwise never be sent over old text.
+TEST(Presenter, InlineClearReachesTheTerminal) {
+  VideoBuffer v(2, 3);
+  BiosState b;
+  Presenter p(PresentForm::Inline);
+  p.set_terminal_size(2, 3);
+  p.assume_shown(v);
+  render(p, v, b);
+  p.clear_terminal();
+  EXPECT_EQ(render(p, v, b), "\x1b[0m\x1b[H\x1b[2J");
+  write_text(v, 0, 0, "a");
+  EXPECT_EQ(render(p, v, b), "\x1b[0;37;40ma\b");
+}
+
 TEST(Presenter, InlineScrollBecomesLineFeedsAtTheBottom) {
   VideoBuffer v(3, 4);
   v.keep_scrolled_rows(true);
