@@ -29,6 +29,7 @@ TEST(FoundationExit, TerminalIsRestoredOnEveryExitPath) {
       {"SIGINT", {"break"}, "Counting:", "", SIGINT, "exit 255"},
       {"SIGTERM", {"keys"}, "Keys:", "", SIGTERM, nullptr},
       {"SIGHUP", {"keys"}, "Keys:", "", SIGHUP, nullptr},
+      {"SIGTERM while drawing", {"break"}, "Counting:", "", SIGTERM, nullptr},
   };
   for (const ExitPath& path : paths) {
     SCOPED_TRACE(path.name);

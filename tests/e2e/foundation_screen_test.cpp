@@ -80,7 +80,31 @@ TEST(FoundationScreen, ColoursAndCharactersLandInTheirCells) {
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
   EXPECT_EQ(s->row(0), "ABCDEF☺│GH");
   EXPECT_EQ(s->row(16), "Kit text");
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{19, 5})) << "left where the console's cursor was";
   EXPECT_EQ(s->captured_stdout(), "colors done\n");
+}
+
+TEST(FoundationScreen, SmallTerminalShowsTheTopLeftAndResizeRedraws) {
+  harness::PtyOptions options;
+  options.rows = 12;
+  options.cols = 40;
+  auto s = start_demo({"colors"}, options);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text("ABCDEF")) << s->dump();
+  ASSERT_TRUE(s->settle());
+  EXPECT_EQ(s->row(0), "ABCDEF☺│GH");
+  EXPECT_EQ(s->row(4), std::string(10, ' ') + "line 2") << "cut at the terminal's edge";
+  EXPECT_EQ(s->row(9), "BlinkHigh   42   3.142");
+  EXPECT_TRUE(s->screen().scrollback().empty()) << "nothing drawn below the last row";
+
+  s->resize(25, 80);
+  ASSERT_TRUE(s->wait_for_text("READY")) << s->dump();
+  ASSERT_TRUE(s->settle());
+  EXPECT_EQ(s->row(4),
+            std::string(10, ' ') + padded("line 2", 20) + std::string(10, ' ') + "ABCDEFGHIJ");
+  EXPECT_EQ(s->row(16), "Kit text");
+  ASSERT_TRUE(s->send("x"));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
 }
 
 TEST(FoundationScreen, MonochromeAdaptersShowNoColours) {
