@@ -64,6 +64,21 @@ TEST(FoundationExit, TerminalIsRestoredOnEveryExitPath) {
   }
 }
 
+TEST(FoundationExit, ClosedTerminalEndsTheProgram) {
+  // At a key wait and in the middle of drawing: the terminal window goes
+  // away, and the program must neither hang nor spin.
+  for (const char* mode : {"keys", "break"}) {
+    SCOPED_TRACE(mode);
+    auto s = start_demo({mode});
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_until([&] { return !s->terminal_output().empty(); }));
+    s->settle(Millis(50), Millis(300));  // the counter never settles; it has started
+    s->hang_up();
+    harness::ExitStatus status = s->wait_exit(Millis(3000));
+    EXPECT_NE(status.how, harness::ExitStatus::How::TimedOut);
+  }
+}
+
 struct PlainCase {
   std::vector<std::string> args;
   const char* out;

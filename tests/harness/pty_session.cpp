@@ -311,6 +311,10 @@ void PtySession::resize(int rows, int cols) {
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
+void PtySession::hang_up() {
+  close_fd(master_);
+}
+
 std::string PtySession::modes_now() const {
   return terminal_modes(slave_);
 }

@@ -63,6 +63,9 @@ class PtySession {
   bool signal(int sig);
   // Changes the terminal size as a window resize would (SIGWINCH follows).
   void resize(int rows, int cols);
+  // Closes the terminal as closing its window does: the program's terminal
+  // hangs up (SIGHUP, reads end, writes fail). The screen keeps its last state.
+  void hang_up();
 
   const ScreenModel& screen() const { return *screen_; }
   ScreenCell cell(int row, int col) const { return screen_->cell(row, col); }

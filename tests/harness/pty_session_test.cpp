@@ -123,6 +123,16 @@ TEST(PtySession, CtrlCReachesTheProgramThroughItsControllingTerminal) {
   EXPECT_EQ(s->wait_exit().describe(), "signal 2");
 }
 
+TEST(PtySession, HangUpEndsTheSessionOfTheTerminal) {
+  auto s = start_shell(
+      "trap 'echo hup > /dev/null; exit 7' HUP; echo ready; while :; do sleep 0.05; done");
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text("ready"));
+  s->hang_up();
+  EXPECT_EQ(s->wait_exit().describe(), "exit 7");
+  EXPECT_FALSE(s->send("x"));
+}
+
 TEST(PtySession, WaitingForTextThatNeverComesFailsInTime) {
   auto s = start_shell("echo something; sleep 30");
   ASSERT_TRUE(s);
