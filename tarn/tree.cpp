@@ -185,7 +185,9 @@ void print_tree_line(Lister& lister, const TreeNode& node) {
   std::string name = shown_name(lister, node.dir_name);
   if (!lister.opt(settings::OPT_UPPERCASE)) {
     to_lower(name);
-  } else {
+  } else if (node.depth > 0) {
+    // DOS found every name in upper case; the top node already is ("<root>"
+    // stays as it is).
     to_upper(name);
   }
   const int n = node.depth;
