@@ -90,6 +90,12 @@ void run_tarn(Lister& lister, std::vector<std::string> args, const EnvLookup& ge
   DisplayState& d = lister.display;
   d.start_attr = screen::con_current_attr();
   screen::scr_video_init();
+  // Plain output and messages go to standard output, which moves the terminal's
+  // cursor behind the screen layer's back. Presenting once now, while the
+  // terminal's cursor is still where the screen layer found it, settles the
+  // cursor; later presents then leave it alone unless the PC cursor moves, and
+  // the shell's prompt comes after the output instead of over it.
+  screen::present();
 
   const PreparedArguments prepared = prepare_arguments(std::move(args), getenv);
   const ParseResult parsed = parse_arguments(lister, prepared.args, prepared.first);

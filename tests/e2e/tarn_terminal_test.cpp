@@ -186,6 +186,27 @@ TEST_F(TarnTerminal, PlainHelpOnTheTerminalStaysInOrder) {
   EXPECT_EQ(s->cursor(), (harness::CursorPos{24, 0})) << s->dump();
 }
 
+TEST_F(TarnTerminal, PlainOutputBelowEarlierTextAndTheCursorAfterIt) {
+  // Started by a shell below two lines of its output, without clearing: the
+  // plain banner and the error follow them, and the cursor ends after both.
+  harness::PtyOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "echo one; echo two; \"$TARN_PROGRAM\" -kc q:x; echo \"code $?\""};
+  options.cwd = drive_.path();
+  options.env["TARN_PROGRAM"] = harness::built_program("tarn");
+  options.env["DOSDRIVES"] = drive_.dosdrives('C');
+  options.env["TARN"] = std::nullopt;
+  std::string error;
+  auto s = harness::PtySession::start(options, &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  const std::vector<std::string> expected = {
+      "one", "two", "error in path q:x", "", "Invalid drive specified", "", "code 1", ""};
+  for (size_t row = 0; row < expected.size(); ++row) {
+    EXPECT_EQ(s->row(static_cast<int>(row)), expected[row]) << s->dump();
+  }
+}
+
 TEST_F(TarnTerminal, FiftyLinesThenBackTo25WithAPrompt) {
   // VGA has no 43-line mode, so option 3 gives 50 lines and asks at the end.
   auto s = start("tarn_compose_driver", {"60", "-3p"}, 50);

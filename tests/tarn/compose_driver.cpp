@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   lister.has_terminal = screen::has_terminal();
   lister.display.start_attr = screen::con_current_attr();
   screen::scr_video_init();
+  screen::present();  // as the lister does, before anything goes to standard output
 
   const std::string first = argc > 1 ? argv[1] : "0";
   const int count = std::atoi(first.c_str());
