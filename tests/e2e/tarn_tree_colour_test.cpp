@@ -1,0 +1,182 @@
+// The lister's tree view in colour on a terminal: the header rows, a line
+// with children, a line without, and the footer, cell by cell with colours.
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "tests/harness/pty_session.h"
+#include "tests/harness/temp_drive.h"
+
+namespace {
+
+std::string grouped(uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<size_t>(at), ",");
+  }
+  return digits;
+}
+
+std::string right(const std::string& text, size_t width) {
+  return std::string(width - text.size(), ' ') + text;
+}
+
+// Default colours as the terminal shows them (PC colour order mapped to
+// ANSI): normal 0x02 green, emphasis 0x0A bright green, frame 0x01 blue, tree
+// level 0 0x03 cyan, level 1 0x04 red; all on black.
+const std::map<int, char> kColourLetters = {{2, 'n'}, {10, 'e'}, {4, 'f'}, {6, '0'}, {1, '1'}};
+
+// One letter per cell for columns [0, width): the colour of the cell's
+// foreground, '?' for any other; '-' for a cell the program never wrote.
+std::string colours_of(const harness::PtySession& s, int row, int width) {
+  std::string letters;
+  for (int col = 0; col < width; ++col) {
+    const harness::ScreenCell cell = s.cell(row, col);
+    if (cell.fg == harness::kDefaultColor && cell.bg == harness::kDefaultColor) {
+      letters += '-';
+      continue;
+    }
+    const auto it = kColourLetters.find(cell.fg);
+    letters += cell.bg == 0 && it != kColourLetters.end() ? it->second : '?';
+  }
+  return letters;
+}
+
+std::string runs(std::initializer_list<std::pair<size_t, char>> parts) {
+  std::string out;
+  for (const auto& [count, letter] : parts) out += std::string(count, letter);
+  return out;
+}
+
+// The 80-cell rule of `fill` with joints at the given columns.
+std::string rule(const std::string& fill, std::initializer_list<std::pair<int, std::string>> at,
+                 int blanks = 0) {
+  std::string r(static_cast<size_t>(blanks), ' ');
+  for (int col = blanks; col < 80; ++col) {
+    std::string ch = fill;
+    for (const auto& [joint_col, joint] : at) {
+      if (joint_col == col) ch = joint;
+    }
+    r += ch;
+  }
+  return r;
+}
+
+TEST(TarnTreeColour, HeaderLinesAndFooterCellByCell) {
+  harness::TempDrive drive;
+  ASSERT_TRUE(drive.make_file("t/f", 5));
+  ASSERT_TRUE(drive.make_file("t/a/g", 1234));
+  struct statvfs fs {};
+  ASSERT_EQ(statvfs(drive.path().c_str(), &fs), 0);
+  const uint64_t c = fs.f_frsize;
+  const uint64_t capacity = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
+
+  harness::PtyOptions options;
+  options.program = harness::built_program("tarn");
+  ASSERT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
+  options.args = {"-d", "-p", "c:\\t"};
+  options.cwd = drive.path();
+  options.env["DOSDRIVES"] = drive.dosdrives('C');
+  options.env["TARN"] = std::nullopt;
+  std::string error;
+  auto s = harness::PtySession::start(options, &error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+  const auto at = s->screen().find("Directory of ");
+  ASSERT_TRUE(at && at->col == 0) << s->dump();
+  const int r = at->row;
+
+  // Heading: path and label in emphasis, the rest in normal; the row ends
+  // after the label (78 cells), and its last copied cell is the template's
+  // blank in frame_color.
+  EXPECT_EQ(s->screen().row_text(r),
+            "Directory of c:\\t\\" + std::string(33, ' ') + "Volume label is not used     ");
+  EXPECT_EQ(colours_of(*s, r, 80),
+            runs({{13, 'n'}, {38, 'e'}, {16, 'n'}, {11, 'e'}, {1, 'f'}, {1, '-'}}));
+
+  EXPECT_EQ(s->screen().row_text(r + 1), rule("═", {{21, "╤"}, {48, "╤"}}));
+  EXPECT_EQ(colours_of(*s, r + 1, 80), std::string(80, 'f'));
+  EXPECT_EQ(s->screen().row_text(r + 2),
+            "                     │    size of requested     │    total size,  including     ");
+  EXPECT_EQ(s->screen().row_text(r + 3),
+            "Subdirectory names   │        directory         │     lower subdirectories      ");
+  const std::string heading_colours =
+      runs({{21, 'n'}, {1, 'f'}, {26, 'n'}, {1, 'f'}, {26, 'n'}, {1, 'f'}, {4, '-'}});
+  EXPECT_EQ(colours_of(*s, r + 2, 80), heading_colours);
+  EXPECT_EQ(colours_of(*s, r + 3, 80),
+            runs({{21, 'n'}, {1, 'f'}, {26, 'n'}, {1, 'f'}, {25, 'n'}, {1, 'f'}, {5, '-'}}));
+  EXPECT_EQ(s->screen().row_text(r + 4),
+            rule("─", {{21, "├"}, {34, "┬"}, {48, "┼"}, {63, "┬"}}, 21));
+  EXPECT_EQ(colours_of(*s, r + 4, 80), std::string(80, 'f'));
+  EXPECT_EQ(s->screen().row_text(r + 5),
+            "                     │  in bytes  │  disk space │   in bytes   │  disk space    ");
+  EXPECT_EQ(colours_of(*s, r + 5, 80), runs({{21, 'n'},
+                                             {1, 'f'},
+                                             {12, 'n'},
+                                             {1, 'f'},
+                                             {13, 'n'},
+                                             {1, 'f'},
+                                             {14, 'n'},
+                                             {1, 'f'},
+                                             {12, 'n'},
+                                             {1, 'f'},
+                                             {3, '-'}}));
+  EXPECT_EQ(s->screen().row_text(r + 6), rule("═", {{21, "╧"}, {34, "╪"}, {48, "╧"}, {63, "╪"}}));
+  EXPECT_EQ(colours_of(*s, r + 6, 80), std::string(80, 'f'));
+
+  // The top node has children: four figures, its name field in level 0's
+  // colour, the skipped cells in frame_color.
+  EXPECT_EQ(s->screen().row_text(r + 7), "t" + std::string(22, ' ') + right("5", 10) + " │  " +
+                                             right(grouped(c), 10) + "    " + right("1,239", 10) +
+                                             "  │  " + right(grouped(2 * c), 10) + "    ");
+  EXPECT_EQ(colours_of(*s, r + 7, 80), runs({{12, '0'},
+                                             {11, 'f'},
+                                             {10, '0'},
+                                             {4, 'f'},
+                                             {24, '0'},
+                                             {4, 'f'},
+                                             {11, '0'},
+                                             {1, 'f'},
+                                             {3, '-'}}));
+  // A node without children: only its own figures, in the totals' columns.
+  EXPECT_EQ(s->screen().row_text(r + 8), "_a" + std::string(32, ' ') + "│" + std::string(16, ' ') +
+                                             right("1,234", 10) + "  │  " + right(grouped(c), 10) +
+                                             "    ");
+  EXPECT_EQ(colours_of(*s, r + 8, 80),
+            runs({{13, '1'}, {38, 'f'}, {10, '1'}, {5, 'f'}, {10, '1'}, {1, 'f'}, {3, '-'}}));
+
+  // Footer: the rule, then capacity and free space, the free space ending in
+  // column 78 when both figures fit on the row; 64-bit figures of a large
+  // disk can be too long for that, and then " bytes" goes to the next row.
+  EXPECT_EQ(s->screen().row_text(r + 9), rule("═", {{34, "╧"}, {63, "╧"}}));
+  EXPECT_EQ(colours_of(*s, r + 9, 80), std::string(80, 'f'));
+  const std::string disk = s->screen().row_text(r + 10);
+  const std::string capacity_text = "Disk capacity = " + grouped(capacity) + " bytes";
+  ASSERT_EQ(disk.substr(0, capacity_text.size()), capacity_text) << s->dump();
+  const size_t available = disk.find("Available disk space = ");
+  ASSERT_NE(available, std::string::npos) << disk;
+  const size_t free_start = available + 23;
+  const size_t free_end = disk.find_first_not_of("0123456789,", free_start);
+  ASSERT_NE(free_end, free_start) << disk;
+  const std::string free_text = disk.substr(free_start, free_end - free_start);
+  const size_t cap_len = grouped(capacity).size();
+  const std::string shared = runs({{16, 'n'},
+                                   {cap_len, 'e'},
+                                   {6, 'n'},
+                                   {available - 22 - cap_len, 'f'},
+                                   {23, 'n'},
+                                   {free_text.size(), 'e'}});
+  if (free_end + 6 <= 79) {
+    EXPECT_EQ(free_end, 73u) << disk;
+    EXPECT_EQ(disk.substr(73), " bytes ");
+    EXPECT_EQ(colours_of(*s, r + 10, 80), shared + runs({{6, 'n'}, {1, 'f'}}));
+  } else {
+    EXPECT_EQ(s->screen().row_trimmed(r + 11), " bytes") << s->dump();
+    EXPECT_EQ(colours_of(*s, r + 10, static_cast<int>(free_end)), shared);
+  }
+}
+
+}  // namespace
