@@ -218,6 +218,10 @@ TEST_F(TarnTerminal, FiftyLinesThenBackTo25WithAPrompt) {
   ASSERT_TRUE(s->send("x"));
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
   EXPECT_FALSE(s->screen().contains(back)) << s->dump();
+  // The last 24 rows of output stay in view above the cursor's row.
+  EXPECT_EQ(s->row(0), "row 37") << s->dump();
+  EXPECT_EQ(s->row(23), "row 60") << s->dump();
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{24, 0}));
 
   // Plain output asks on standard output.
   auto plain = start("tarn", {"-?", "-3"}, 50);

@@ -171,6 +171,19 @@ TEST_F(CommandLineSpecs, SpecificationsInOrderAndTheFirstBadDriveStops) {
   EXPECT_EQ(lister.options & OPT_COLUMNS_MASK, OPT_COLUMNS_2);  // -6 never parsed
 }
 
+TEST_F(CommandLineSpecs, VariableSpecificationComesFirst) {
+  const EnvLookup lookup = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "TARN") return "*.H";
+    return std::nullopt;
+  };
+  const PreparedArguments prepared = prepare_arguments({"/bin/tarn", "*.c"}, lookup);
+  Lister lister = make_lister(default_settings());
+  ASSERT_EQ(parse_arguments(lister, prepared.args, prepared.first).exit_code, 0);
+  ASSERT_EQ(lister.spec_table.size(), 2u);
+  EXPECT_EQ(lister.spec_table[0].path, "c:\\*.h");
+  EXPECT_EQ(lister.spec_table[1].path, "c:\\*.c");
+}
+
 std::optional<std::string> no_variables(const std::string&) {
   return std::nullopt;
 }
