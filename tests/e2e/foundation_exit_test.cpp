@@ -26,6 +26,7 @@ TEST(FoundationExit, TerminalIsRestoredOnEveryExitPath) {
       {"exit code", {"exitcode", "3"}, "Exiting", "", 0, "exit 3"},
       {"normal end after keys", {"keys"}, "Keys:", "q", 0, "exit 0"},
       {"Ctrl-C at a key wait", {"keys"}, "Keys:", "\x03", 0, "exit 255"},
+      {"Ctrl-C at line input", {"line"}, "Name:", "ab\x03", 0, "exit 255"},
       {"SIGINT", {"break"}, "Counting:", "", SIGINT, "exit 255"},
       {"SIGTERM", {"keys"}, "Keys:", "", SIGTERM, nullptr},
       {"SIGHUP", {"keys"}, "Keys:", "", SIGHUP, nullptr},

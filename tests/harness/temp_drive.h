@@ -14,6 +14,10 @@
 namespace harness {
 
 struct FileOptions {
+  // Spelled {when}, {when, 0444} or {{}, 0444}; either may be left out.
+  FileOptions(std::optional<std::time_t> mtime_value = std::nullopt,
+              std::optional<mode_t> mode_value = std::nullopt)
+      : mtime(mtime_value), mode(mode_value) {}
   std::optional<std::time_t> mtime;  // modification (and access) time
   std::optional<mode_t> mode;        // permission bits, set last
 };
