@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 
 extern char** environ;
 
@@ -30,6 +31,10 @@ std::string ExitStatus::describe() const {
       return "timed out (killed)";
   }
   return "?";
+}
+
+std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
+  return out << status.describe();
 }
 
 ExitStatus ExitStatus::from_wait(int wait_status) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ struct ExitStatus {
   std::string describe() const;
   static ExitStatus from_wait(int wait_status);
 };
+std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
 
 // Where one standard stream of the child goes.
 struct Redirect {

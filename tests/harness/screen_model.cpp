@@ -2,7 +2,9 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
 
 namespace harness {
 namespace {
@@ -64,6 +66,10 @@ std::string trim_right(std::string text) {
 }
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const CursorPos& pos) {
+  return out << "row " << pos.row << ", col " << pos.col;
+}
 
 std::string ScreenCell::describe() const {
   std::string out = "'" + text + "' fg=" + color_name(fg) + " bg=" + color_name(bg);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ struct CursorPos {
   int col = 0;
   friend bool operator==(const CursorPos&, const CursorPos&) = default;
 };
+// "row 3, col 7", so that failed comparisons read well.
+std::ostream& operator<<(std::ostream& out, const CursorPos& pos);
 
 class ScreenModel {
  public:
