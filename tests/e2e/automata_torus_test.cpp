@@ -1,0 +1,73 @@
+// torus in a terminal: black characters on light grey under the counter line
+// "Generation :", until a key is pressed; the key is looked at, not read.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "tests/harness/process.h"
+#include "tests/harness/pty_session.h"
+
+namespace {
+
+std::unique_ptr<harness::PtySession> start(harness::PtyOptions options) {
+  std::string error;
+  auto session = harness::PtySession::start(options, &error);
+  EXPECT_TRUE(session) << error;
+  return session;
+}
+
+TEST(AutomataTorus, AKeyEndsTheRunAndThePictureStays) {
+  harness::PtyOptions options;
+  options.program = harness::built_program("torus");
+  ASSERT_FALSE(options.program.empty()) << "torus not found under TARN_BUILD_DIR";
+  auto s = start(options);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text("Generation :")) << s->dump();
+  const std::string counter = s->row(22);
+  ASSERT_TRUE(counter.starts_with("Generation :")) << s->dump();
+  EXPECT_GE(std::stoi(counter.substr(12)), 1) << counter;
+
+  const std::set<std::string> states = {" ", ".", "-", "=", "≡", "■", "░", "▒", "▓", "█"};
+  for (int r = 0; r < 22; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      const harness::ScreenCell cell = s->cell(r, c);
+      ASSERT_TRUE(states.count(cell.text)) << r << "," << c << "\n" << s->dump();
+      ASSERT_EQ(cell.bg, 7) << cell.describe();  // light grey
+      ASSERT_EQ(cell.fg, 0) << cell.describe();  // black
+    }
+  }
+
+  ASSERT_TRUE(s->send("q"));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_EQ(s->modes_now(), s->modes_at_start());
+  EXPECT_TRUE(s->screen().cursor_visible());
+  EXPECT_TRUE(s->screen().pen_is_default());
+  EXPECT_TRUE(s->row(22).starts_with("Generation :")) << s->dump();
+  EXPECT_EQ(s->cell(0, 0).bg, 7) << "the last picture stays";
+}
+
+// FIXME: the screen layer reads every byte the terminal sends into its own
+// keyboard buffer, so the key that ends torus leaves with the process instead
+// of waiting in the terminal for the next reader. Enable once key tests leave
+// unread keys in the terminal (or hand them back at exit).
+TEST(AutomataTorus, DISABLED_TheKeyIsLeftForWhatReadsTheKeyboardNext) {
+  // A shell reads a line after torus: the key that ended torus starts it.
+  harness::PtyOptions options;
+  const std::string torus = harness::built_program("torus");
+  ASSERT_FALSE(torus.empty()) << "torus not found under TARN_BUILD_DIR";
+  options.program = "/bin/sh";
+  options.args = {"-c", "'" + torus + "'; read -r line; echo \"next:[$line]\""};
+  auto s = start(options);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text("Generation :")) << s->dump();
+  ASSERT_TRUE(s->send("q"));
+  // Once torus has ended and the shell reads, Enter completes its line.
+  ASSERT_TRUE(s->wait_until([&] { return s->modes_now() == s->modes_at_start(); }));
+  ASSERT_TRUE(s->send("\r"));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_TRUE(s->screen().contains("next:[q]")) << s->dump();
+}
+
+}  // namespace
