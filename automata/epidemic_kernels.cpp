@@ -106,20 +106,19 @@ template <class Levels, class Lanes>
                          __builtin_bit_cast(Levels, one_bits & (right > ill_above)) +
                          __builtin_bit_cast(Levels, one_bits & (up > ill_above)) +
                          __builtin_bit_cast(Levels, one_bits & (down > ill_above));
-      const Lanes healthy_level =
-          (healthy[0] & (ill == counts[0])) | (healthy[1] & (ill == counts[1])) |
-          (healthy[2] & (ill == counts[2])) | (healthy[3] & (ill == counts[3])) |
-          (healthy[4] & (ill == counts[4]));
+      const Lanes healthy_level = ill < counts[1]   ? healthy[0]
+                                  : ill < counts[2] ? healthy[1]
+                                  : ill < counts[3] ? healthy[2]
+                                  : ill < counts[4] ? healthy[3]
+                                                    : healthy[4];
       const Levels infected_level = (s + left + right + up + down) * 0.25 + g;
       // trunc(s) <= 0 is s < 1, and for s of 1 or more trunc(s) >= ill_level is
       // s >= ill_level: the tests stay on the real values, which no conversion
-      // to an integer can overflow however large they grow. An ill cell's new
-      // level is 0, all bits clear.
+      // to an integer can overflow however large they grow.
       const Lanes is_healthy = s < (zero + 1.0);
       const Lanes is_ill = s >= ill_from;
-      const Lanes is_infected = ~is_healthy & ~is_ill;
-      const Lanes level =
-          (healthy_level & is_healthy) | (__builtin_bit_cast(Lanes, infected_level) & is_infected);
+      const Levels sick_level = is_ill ? zero : infected_level;
+      const Lanes level = is_healthy ? healthy_level : __builtin_bit_cast(Lanes, sick_level);
       std::memcpy(out + j, &level, sizeof level);
     }
   }

@@ -14,8 +14,8 @@ namespace {
 
 // Reported as seconds per cell: the reciprocal of a per-cell rate.
 benchmark::Counter per_cell(int cells) {
-  return benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate |
-                                       benchmark::Counter::kInvert);
+  return benchmark::Counter(
+      cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_CyclicStep(benchmark::State& state) {
@@ -86,15 +86,26 @@ void BM_EpidemicStep(benchmark::State& state) {
       current.set(i, j, random() % (params.ill_level + 1));
     }
   }
-  for (int warm = 0; warm < 1000; ++warm) automata::epidemic_step(current, previous, params);
+  const auto kernel = static_cast<automata::EpidemicKernel>(state.range(1));
+  for (int warm = 0; warm < 1000; ++warm) {
+    automata::epidemic_step(current, previous, params, kernel);
+  }
   for (auto _ : state) {
-    automata::epidemic_step(current, previous, params);
+    automata::epidemic_step(current, previous, params, kernel);
     benchmark::DoNotOptimize(current.column(1));
   }
   state.counters["per_cell"] = per_cell(EpidemicGrid::kRows * EpidemicGrid::kCols);
 }
-// g of 1.0 (the default) and 0.3, whose infected cells linger for longer.
-BENCHMARK(BM_EpidemicStep)->Arg(10)->Arg(3)->ArgName("g_tenths");
+// g of 1.0 (the default) and 0.3, whose infected cells linger for longer; the
+// fastest kernel for this processor, then each kernel alone (kernel 1 is the
+// rule cell by cell, 2 two cells at a time, 3 four where there is AVX2).
+BENCHMARK(BM_EpidemicStep)
+    ->ArgNames({"g_tenths", "kernel"})
+    ->Args({10, static_cast<int>(automata::EpidemicKernel::Fastest)})
+    ->Args({3, static_cast<int>(automata::EpidemicKernel::Fastest)})
+    ->Args({10, static_cast<int>(automata::EpidemicKernel::Literal)})
+    ->Args({10, static_cast<int>(automata::EpidemicKernel::Lanes2)})
+    ->Args({10, static_cast<int>(automata::EpidemicKernel::Lanes4)});
 
 }  // namespace
 
