@@ -107,6 +107,24 @@ TEST(FoundationScreen, SmallTerminalShowsTheTopLeftAndResizeRedraws) {
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
 }
 
+TEST(FoundationScreen, TerminalsOfAnySizeWork) {
+  // 0x0 is a pty that reports no size, as in some containers.
+  const harness::CursorPos sizes[] = {{0, 0}, {1, 1}, {3, 10}, {60, 200}};
+  for (const harness::CursorPos& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.row) + "x" + std::to_string(size.col));
+    harness::PtyOptions options;
+    options.rows = size.row;
+    options.cols = size.col;
+    auto s = start_demo({"colors"}, options);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("A")) << s->dump();
+    ASSERT_TRUE(s->settle());
+    EXPECT_EQ(s->cell(0, 0).describe(), "'A' fg=4 bg=0");
+    ASSERT_TRUE(s->send("x"));
+    EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  }
+}
+
 TEST(FoundationScreen, MonochromeAdaptersShowNoColours) {
   for (auto env :
        {harness::EnvChanges{{"NO_COLOR", "1"}}, harness::EnvChanges{{"DOSADAPTER", "mda"}}}) {

@@ -86,8 +86,11 @@ std::unique_ptr<PtySession> PtySession::start(const PtyOptions& options, std::st
   set_nonblocking(s->master_);
   s->modes_at_start_ = terminal_modes(s->slave_);
   PtySession* self = s.get();
+  // A pty may report no size at all (0x0), as some containers and CI runners
+  // do; the terminal model behind it still needs one.
   s->screen_ = std::make_unique<ScreenModel>(
-      options.rows, options.cols, [self](std::string_view reply) { self->write_reply(reply); });
+      options.rows > 0 ? options.rows : 25, options.cols > 0 ? options.cols : 80,
+      [self](std::string_view reply) { self->write_reply(reply); });
 
   // Descriptors for the child's stdin, stdout and stderr; -1 means the terminal.
   int streams[3] = {-1, -1, -1};

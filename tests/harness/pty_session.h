@@ -22,7 +22,7 @@ namespace harness {
 struct PtyOptions {
   std::string program;            // path of the executable
   std::vector<std::string> args;  // arguments after argv[0]
-  int rows = 25;
+  int rows = 25;                  // 0 x 0: a terminal that reports no size (the model is 25x80)
   int cols = 80;
   EnvChanges env;   // TERM is xterm-256color unless given here
   std::string cwd;  // empty: the test's own
