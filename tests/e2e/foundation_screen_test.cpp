@@ -155,6 +155,7 @@ TEST(FoundationScreen, WindowSavesAndRestoresWhatItCovers) {
   ASSERT_TRUE(s->wait_for_text("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) << s->dump();
   ASSERT_TRUE(s->settle());
   const std::vector<std::string> before = all_cells(*s);
+  const size_t whole_picture_bytes = s->terminal_output().size();
   EXPECT_EQ(s->cell(6, 12).describe(), "'S' fg=7 bg=1") << "the filled screen";
 
   ASSERT_TRUE(s->send("a"));
@@ -170,9 +171,13 @@ TEST(FoundationScreen, WindowSavesAndRestoresWhatItCovers) {
   EXPECT_EQ(s->cell(text.row, text.col).describe(), "'P' fg=11 bg=4");
   EXPECT_EQ(s->cell(4, 10).describe(), before[4 * 80 + 10]) << "just outside the frame";
 
+  const size_t window_shown_bytes = s->terminal_output().size();
   ASSERT_TRUE(s->send("z"));
   ASSERT_TRUE(s->wait_until([&] { return !s->screen().contains("Press a key"); }));
   ASSERT_TRUE(s->settle());
+  // Only the cells under the window change, so far less than the whole
+  // picture goes to the terminal.
+  EXPECT_LT(s->terminal_output().size() - window_shown_bytes, whole_picture_bytes / 3);
   const std::vector<std::string> after = all_cells(*s);
   for (size_t i = 0; i < before.size(); ++i) {
     ASSERT_EQ(after[i], before[i]) << "cell " << i / 80 << "," << i % 80 << "\n" << s->dump();
