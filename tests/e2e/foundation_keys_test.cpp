@@ -38,6 +38,33 @@ TEST(FoundationKeys, KeysArriveAsPcCodes) {
       << s->dump();
 }
 
+TEST(FoundationKeys, OtherTerminalsKeysAreReadToo) {
+  // Sequences of terminals other than xterm, as their terminfo entries give them.
+  struct Case {
+    const char* term;
+    const char* bytes;
+    const char* codes;
+  } cases[] = {
+      {"linux", "\x1b[[A", "0 59"},   // F1 on the Linux console
+      {"linux", "\x1b[1~", "0 71"},   // Home
+      {"rxvt", "\x1b[11~", "0 59"},   // F1
+      {"rxvt", "\x1b[7~", "0 71"},    // Home
+      {"screen", "\x1b[1~", "0 71"},  // Home
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + (c.bytes + 1));
+    harness::PtyOptions options;
+    options.env = {{"TERM", c.term}};
+    auto s = start_demo({"keys"}, options);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("Keys:")) << s->dump();
+    ASSERT_TRUE(s->send(c.bytes));
+    ASSERT_TRUE(s->send("q"));
+    EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+    EXPECT_EQ(s->row(1), std::string(c.codes) + " 113") << s->dump();
+  }
+}
+
 TEST(FoundationKeys, KeysComeFromTheTerminalWhenStreamsAreRedirected) {
   harness::PtyOptions options;
   options.stdin_from = Redirect::null();
