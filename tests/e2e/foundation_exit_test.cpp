@@ -8,7 +8,6 @@
 namespace foundation {
 namespace {
 
-using harness::Key;
 using harness::Millis;
 
 struct ExitPath {

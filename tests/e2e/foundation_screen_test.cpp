@@ -7,8 +7,6 @@
 namespace foundation {
 namespace {
 
-using harness::Key;
-using harness::Millis;
 using harness::Redirect;
 
 std::string padded(const std::string& text, size_t width) {
