@@ -1,10 +1,7 @@
 #include "tarn/tree.h"
 
-#include <set>
+#include <algorithm>
 
-#include "dos/drives.h"
-#include "dos/find.h"
-#include "dos/identity.h"
 #include "tarn/compose.h"
 #include "tarn/entry_format.h"
 #include "tarn/figures.h"
@@ -21,9 +18,6 @@ constexpr int kDeepestColouredLevel = 12;
 std::string dir_part(const std::string& search_path) {
   return search_path.substr(0, search_path.find_last_of('\\') + 1);
 }
-std::string pattern_part(const std::string& search_path) {
-  return search_path.substr(search_path.find_last_of('\\') + 1);
-}
 
 void to_upper(std::string& text) {
   for (char& c : text) {
@@ -33,51 +27,6 @@ void to_upper(std::string& text) {
 void to_lower(std::string& text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-}
-
-std::string top_name(const FileSpec& spec) {
-  if (spec.dir == "\\") return "<root>";
-  const std::string dir = spec.dir.substr(0, spec.dir.size() - 1);
-  std::string name = dir.substr(dir.find_last_of('\\') + 1);
-  to_upper(name);
-  return name;
-}
-
-// Reads one directory: files add to the node's own figures, subdirectories
-// that match the pattern become its children.
-void scan_tree_dir(const Lister& lister, std::vector<TreeNode>& nodes, size_t current,
-                   std::set<dos::FileId>& visited, uint64_t top_device) {
-  const uint64_t cluster = lister.listing.disk.cluster_size;
-  const std::string dir = dir_part(nodes[current].search_path);
-  const std::string pattern = pattern_part(nodes[current].search_path);
-  dos::FileSearch search;
-  for (bool found = search.first(nodes[current].search_path, lister.display.search_attrib); found;
-       found = search.next()) {
-    const dos::FoundEntry& f = search.entry();
-    if ((f.attrib & dos::kAttrDirectory) == 0) {
-      nodes[current].own_bytes += f.size;
-      nodes[current].own_space += cluster_round(f.size, cluster);
-      continue;
-    }
-    if (!f.name.empty() && f.name[0] == '.' && (f.name == "." || f.name == "..")) continue;
-    // A link to a directory, another file system or a directory already seen
-    // would make the walk wander or loop.
-    if (f.is_link || f.device != top_device) continue;
-    if (!visited.insert(dos::FileId{f.device, f.inode}).second) continue;
-    TreeNode child;
-    child.dir_name = f.name;
-    child.search_path = dir + f.name + "\\" + pattern;
-    child.dir_attrib = f.attrib;
-    child.parent = current;
-    child.depth = nodes[current].depth + 1;
-    nodes.push_back(std::move(child));
-    const size_t index = nodes.size() - 1;
-    if (!nodes[current].has_children) {
-      nodes[current].has_children = true;
-      nodes[current].first_child = index;
-    }
-    nodes[current].last_child = index;
   }
 }
 
@@ -202,7 +151,9 @@ void print_tree_line(Lister& lister, const TreeNode& node) {
       put_bar(lister, " ", "  ");
       put(lister, figure(node.own_space) + "    " + figure(node.total_bytes), c);
       put_bar(lister, "  ", " ");
-      end(lister, " " + figure(node.total_space), c);
+      std::string last = " ";
+      last += figure(node.total_space);
+      end(lister, last, c);
     } else {
       compose_line(lister, "", 34 - width, COMPOSE_SKIP);
       put_bar(lister, "", "");
@@ -253,48 +204,6 @@ void print_tree_footer(Lister& lister) {
 }
 
 }  // namespace
-
-std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec) {
-  std::vector<TreeNode> nodes(1);
-  nodes[0].dir_name = top_name(spec);
-  nodes[0].search_path = spec.path;
-  std::set<dos::FileId> visited;
-  uint64_t top_device = 0;
-  if (const auto host = dos::host_path(spec.dir_path)) {
-    if (const auto id = dos::file_id(*host)) {
-      top_device = id->device;
-      visited.insert(*id);
-    }
-  }
-  // Breadth of each directory first, then depth: every node's children are
-  // appended together, and the walk goes into them in order.
-  std::vector<size_t> pending{0};
-  while (!pending.empty()) {
-    const size_t current = pending.back();
-    pending.pop_back();
-    scan_tree_dir(lister, nodes, current, visited, top_device);
-    if (nodes[current].has_children) {
-      for (size_t child = nodes[current].last_child + 1; child-- > nodes[current].first_child;) {
-        pending.push_back(child);
-      }
-    }
-  }
-  const uint64_t cluster = lister.listing.disk.cluster_size;
-  for (TreeNode& node : nodes) {
-    if (node.own_bytes == 0) node.own_space += cluster;
-  }
-  // Children always come after their parent, so summing backwards adds every
-  // directory's totals into its parent after its own are complete.
-  for (size_t i = nodes.size(); i-- > 0;) {
-    nodes[i].total_bytes += nodes[i].own_bytes;
-    nodes[i].total_space += nodes[i].own_space;
-    if (i > 0) {
-      nodes[nodes[i].parent].total_bytes += nodes[i].total_bytes;
-      nodes[nodes[i].parent].total_space += nodes[i].total_space;
-    }
-  }
-  return nodes;
-}
 
 void draw_tree(Lister& lister, size_t first, size_t last) {
   for (size_t slot = first; slot <= last; ++slot) {

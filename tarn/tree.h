@@ -28,10 +28,12 @@ struct TreeNode {
   bool has_children = false;
 };
 
-// Reads the tree below one specification: nodes in reading order, node 0 the
-// top, sizes summed from the deepest level up. Never enters a symbolic link
-// to a directory, never leaves the top node's file system, never visits a
-// directory twice.
+// Reads the tree below one specification: nodes in the order of a
+// depth-first read (a directory's children together, when it is read), node 0
+// the top, sizes summed from the deepest level up. Never enters a symbolic
+// link to a directory, never leaves the top node's file system, never visits
+// a directory twice. Directories are read by several threads; the result is
+// the same as one thread's.
 std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec);
 
 // Draws one tree for every specification `first` to `last` of spec_table.

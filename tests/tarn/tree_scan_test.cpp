@@ -1,0 +1,202 @@
+// Reading a tree: the threaded read must give exactly the nodes that a plain
+// depth-first read through find-first gives, links and loops left out.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dos/attributes.h"
+#include "dos/drives.h"
+#include "dos/find.h"
+#include "dos/identity.h"
+#include "settings/defaults.h"
+#include "tarn/figures.h"
+#include "tarn/file_spec.h"
+#include "tarn/tree.h"
+
+namespace tarn {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kCluster = 4096;
+
+// The tree as one thread reads it with find-first: scan a directory, append
+// its subdirectories, go into them in order.
+std::vector<TreeNode> reference_tree(const FileSpec& spec, uint8_t mask) {
+  std::vector<TreeNode> nodes(1);
+  nodes[0].search_path = spec.path;
+  const size_t cut = spec.path.find_last_of('\\') + 1;
+  const std::string pattern = spec.path.substr(cut);
+  const std::optional<dos::FileId> top = dos::file_id(*dos::host_path(spec.dir_path));
+  std::set<dos::FileId> visited{*top};
+  std::vector<size_t> pending{0};
+  while (!pending.empty()) {
+    const size_t current = pending.back();
+    pending.pop_back();
+    const std::string path = nodes[current].search_path;
+    const std::string dir = path.substr(0, path.find_last_of('\\') + 1);
+    dos::FileSearch search;
+    for (bool found = search.first(path, mask); found; found = search.next()) {
+      const dos::FoundEntry& f = search.entry();
+      if ((f.attrib & dos::kAttrDirectory) == 0) {
+        nodes[current].own_bytes += f.size;
+        nodes[current].own_space += cluster_round(f.size, kCluster);
+        continue;
+      }
+      if (f.name == "." || f.name == ".." || f.is_link || f.device != top->device) continue;
+      if (!visited.insert({f.device, f.inode}).second) continue;
+      TreeNode child;
+      child.dir_name = f.name;
+      child.search_path = dir + f.name + "\\" + pattern;
+      child.dir_attrib = f.attrib;
+      child.parent = current;
+      child.depth = nodes[current].depth + 1;
+      nodes.push_back(child);
+      if (!nodes[current].has_children) nodes[current].first_child = nodes.size() - 1;
+      nodes[current].has_children = true;
+      nodes[current].last_child = nodes.size() - 1;
+    }
+    for (size_t c = nodes[current].last_child + 1;
+         nodes[current].has_children && c-- > nodes[current].first_child;) {
+      pending.push_back(c);
+    }
+  }
+  for (TreeNode& n : nodes) {
+    if (n.own_bytes == 0) n.own_space += kCluster;
+  }
+  for (size_t i = nodes.size(); i-- > 0;) {
+    nodes[i].total_bytes += nodes[i].own_bytes;
+    nodes[i].total_space += nodes[i].own_space;
+    if (i > 0) {
+      nodes[nodes[i].parent].total_bytes += nodes[i].total_bytes;
+      nodes[nodes[i].parent].total_space += nodes[i].total_space;
+    }
+  }
+  return nodes;
+}
+
+std::string describe(const TreeNode& n) {
+  return n.search_path + " parent=" + std::to_string(n.parent) +
+         " depth=" + std::to_string(n.depth) + " attrib=" + std::to_string(n.dir_attrib) +
+         " children=" +
+         (n.has_children ? std::to_string(n.first_child) + ".." + std::to_string(n.last_child)
+                         : "none") +
+         " own=" + std::to_string(n.own_bytes) + "/" + std::to_string(n.own_space) +
+         " total=" + std::to_string(n.total_bytes) + "/" + std::to_string(n.total_space);
+}
+
+class TreeScanTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tarn_tree_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    dos::init_drives({{'D', root_.string(), ""}}, root_.string());
+  }
+  void TearDown() override {
+    dos::init_drives();
+    fs::remove_all(root_);
+  }
+  void file(const std::string& relative, size_t size) {
+    fs::create_directories((root_ / relative).parent_path());
+    std::ofstream(root_ / relative) << std::string(size, 'x');
+  }
+  std::vector<TreeNode> read(const std::string& dos_path, uint8_t mask) {
+    FileSpec spec;
+    spec.path = dos_path;
+    split_spec(spec);
+    lister_.display.search_attrib = mask;
+    lister_.listing.disk.cluster_size = kCluster;
+    return read_tree(lister_, spec);
+  }
+  void expect_same_as_reference(const std::string& dos_path, uint8_t mask) {
+    SCOPED_TRACE(dos_path + " mask " + std::to_string(mask));
+    FileSpec spec;
+    spec.path = dos_path;
+    split_spec(spec);
+    const std::vector<TreeNode> want = reference_tree(spec, mask);
+    const std::vector<TreeNode> got = read(dos_path, mask);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 1; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].dir_name, want[i].dir_name) << i;
+      EXPECT_EQ(describe(got[i]), describe(want[i])) << i;
+    }
+    EXPECT_EQ(describe(got[0]), describe(want[0]));
+  }
+
+  fs::path root_;
+  Lister lister_ = make_lister(settings::default_settings());
+};
+
+TEST_F(TreeScanTest, SameNodesAndFiguresAsADepthFirstReadThroughFindFirst) {
+  // Wide and deep enough that several threads share the work, with every
+  // kind of entry the read must treat as find-first does.
+  for (int a = 0; a < 12; ++a) {
+    for (int b = 0; b < 6; ++b) {
+      const std::string dir = "a" + std::to_string(a) + "/b" + std::to_string(b) + "/";
+      file(dir + "f" + std::to_string(a * b) + ".c", static_cast<size_t>(a * 1000 + b));
+      file(dir + "g.txt", static_cast<size_t>(b));
+      if (b % 3 == 0) fs::create_directories(root_ / (dir + "leaf.c"));
+    }
+  }
+  file("src.c/deep.c/x.c", 5000);
+  file("src.c/plain/y.c", 7);
+  file(".hidden/inside.c", 300);
+  file("vis/.dotfile.c", 11);
+  file("A long name with spaces.and.dots/n", 123);
+  file("marked/hidden.c", 40);
+  file("marked/system.c", 50);
+  fs::create_directories(root_ / "marked/sysdir/under");
+  file("marked/sysdir/under/z.c", 60);
+  // Links count as what they point to, but a link to a directory is never
+  // entered, and a link back up would loop.
+  fs::create_symlink(root_ / "a1", root_ / "link_to_dir.c");
+  fs::create_symlink("..", root_ / "a2/up");
+  fs::create_symlink(root_ / "src.c/plain/y.c", root_ / "vis/link.c");
+  fs::create_symlink(root_ / "nowhere", root_ / "vis/dangling.c");
+  ASSERT_EQ(mkfifo((root_ / "vis/pipe.c").c_str(), 0600), 0);
+
+  // Attributes stored by a file server or emulator decide as they do for
+  // find-first, where the file system can hold them.
+  const bool stored = dos::set_attributes("d:\\marked\\hidden.c", dos::kAttrHidden) &&
+                      dos::set_attributes("d:\\marked\\system.c", dos::kAttrSystem) &&
+                      dos::set_attributes("d:\\marked\\sysdir", dos::kAttrSystem);
+  if (stored) {
+    const std::vector<TreeNode> all = read("d:\\marked\\????????.???", 0x12);
+    ASSERT_EQ(all.size(), 1u) << "a system directory is not entered";
+    EXPECT_EQ(all[0].own_bytes, 40u) << "hidden counts with option a, system never";
+    EXPECT_EQ(read("d:\\marked\\????????.???", 0x10)[0].own_bytes, 0u);
+  }
+
+  for (const char* pattern : {"d:\\????????.???", "d:\\*.c", "d:\\a3\\????????.???"}) {
+    for (uint8_t mask : {uint8_t{0x10}, uint8_t{0x12}}) expect_same_as_reference(pattern, mask);
+  }
+}
+
+TEST_F(TreeScanTest, LinksToDirectoriesAreNeverEntered) {
+  file("real/f", 10);
+  fs::create_symlink(root_ / "real", root_ / "alias");
+  fs::create_symlink(root_, root_ / "real/loop");
+  const std::vector<TreeNode> nodes = read("d:\\????????.???", 0x12);
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(nodes[1].dir_name, "real");
+  EXPECT_FALSE(nodes[1].has_children);
+  EXPECT_EQ(nodes[0].total_bytes, 10u);
+}
+
+TEST_F(TreeScanTest, MissingTopDirectoryYieldsOneEmptyNode) {
+  const std::vector<TreeNode> nodes = read("d:\\gone\\????????.???", 0x12);
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0].dir_name, "GONE");
+  EXPECT_EQ(nodes[0].total_bytes, 0u);
+  EXPECT_EQ(nodes[0].total_space, kCluster);
+}
+
+}  // namespace
+}  // namespace tarn
