@@ -58,8 +58,8 @@ namespace {
 // division by it is exact as a multiplication by 0.25.
 //
 // `lanes` levels at a time, in the vector types that GCC and Clang provide on
-// every target (SSE2, AVX or NEON registers). A comparison gives all ones in a
-// lane where it holds, so levels are chosen bit by bit, without branches. The
+// every target (SSE2, AVX or NEON registers). A comparison gives a mask per
+// lane and a vector condition chooses lane by lane, without branches. The
 // vectors never cross a function boundary, so no calling convention for them
 // is involved.
 using Levels2 = double __attribute__((vector_size(16)));

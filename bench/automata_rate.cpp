@@ -10,7 +10,11 @@
 // work does not dilute; the best of the rounds counts. The wall-clock rate of
 // the same runs is shown beside it.
 #include <poll.h>
+#if __has_include(<pty.h>)
 #include <pty.h>
+#else
+#include <util.h>  // openpty on the BSDs and macOS
+#endif
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
