@@ -14,6 +14,15 @@ ensure_tools() {
   fi
 }
 
+# The tarn to measure: $TARN_BIN when given, else the release build.
+tarn_binary() {
+  if [ -n "${TARN_BIN:-}" ]; then
+    echo "$TARN_BIN"
+  else
+    echo "$("$bench_root/scripts/setup.sh" release)/tarn/tarn"
+  fi
+}
+
 # Median peak resident set size in KiB of a shell command over 5 runs.
 peak_kib() {
   local cmd="$1" values=()

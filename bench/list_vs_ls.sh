@@ -2,11 +2,11 @@
 # tarn's one-column plain listing of a directory of 100,000 files, written to
 # /dev/null, against `ls -l` on the same directory in the same run.
 # Usage: bench/list_vs_ls.sh [file-count]
+# TARN_BIN names an already built (release) tarn; otherwise the release tree is built.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 count="${1:-100000}"
 ensure_tools
-build="$("$bench_root/scripts/setup.sh" release)"
-tarn="$build/tarn/tarn"
+tarn="$(tarn_binary)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 make_files "$work/files" "$count"

@@ -22,10 +22,28 @@ bool mask_admits(uint8_t attrib, uint8_t mask) {
   return (attrib & kExclusive & ~mask) == 0;
 }
 
-FoundEntry entry_from_stat(std::string name, uint8_t attrib, const struct stat& st) {
+// One remembered conversion: the entries of a directory often share their
+// modification second (a checkout, an unpacked archive), and the conversion
+// to local time is the dearest step of an entry after the system calls.
+struct DateCache {
+  bool valid = false;
+  time_t mtime = 0;
+  PackedDateTime packed{};
+  PackedDateTime get(time_t t) {
+    if (!valid || t != mtime) {
+      packed = pack_date_time(t);
+      mtime = t;
+      valid = true;
+    }
+    return packed;
+  }
+};
+
+FoundEntry entry_from_stat(std::string name, uint8_t attrib, const struct stat& st,
+                           DateCache& dates) {
   FoundEntry entry;
   entry.attrib = attrib;
-  const PackedDateTime packed = pack_date_time(st.st_mtime);
+  const PackedDateTime packed = dates.get(st.st_mtime);
   entry.date = packed.date;
   entry.time = packed.time;
   // DOS reports 0 for a directory; devices and fifos have no bytes of their own.
@@ -42,7 +60,8 @@ void add_dot_entry(std::vector<FoundEntry>& entries, const std::string& host_dir
   if (!mask_admits(kAttrDirectory, mask) || !matches_pattern(pattern, name)) return;
   struct stat st {};
   if (stat((host_dir + "/" + name).c_str(), &st) != 0) return;
-  entries.push_back(entry_from_stat(name, kAttrDirectory, st));
+  DateCache dates;
+  entries.push_back(entry_from_stat(name, kAttrDirectory, st, dates));
 }
 
 }  // namespace
@@ -82,7 +101,8 @@ bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
     const std::string label = drive_mapping(where->drive)->label;
     struct stat st {};
     if (!label.empty() && matches_pattern(pattern, label) && stat(where->host.c_str(), &st) == 0) {
-      FoundEntry entry = entry_from_stat(label, kAttrLabel, st);
+      DateCache dates;
+      FoundEntry entry = entry_from_stat(label, kAttrLabel, st, dates);
       entry.size = 0;
       s.entries.push_back(std::move(entry));
     }
@@ -96,10 +116,15 @@ bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
     add_dot_entry(s.entries, where->host, "..", pattern, attr_mask);
   }
   const int dir_fd = dirfd(handle.get());
+  // The catch-all patterns match every name: no need to test each one.
+  const bool every_name = pattern == "????????.???" || pattern == "*.*";
   const std::string prefix = where->host == "/" ? "/" : where->host + "/";
+  std::string host_path = prefix;  // reused for every entry
+  DateCache dates;
   while (const dirent* found = readdir(handle.get())) {
     const std::string_view name = found->d_name;
-    if (name == "." || name == ".." || !matches_pattern(pattern, name)) continue;
+    if (name == "." || name == "..") continue;
+    if (!every_name && !matches_pattern(pattern, name)) continue;
     struct stat link_st {};
     // An entry that vanished since the directory was read is not reported.
     if (fstatat(dir_fd, found->d_name, &link_st, AT_SYMLINK_NOFOLLOW) != 0) continue;
@@ -107,9 +132,11 @@ bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
     const bool is_link = S_ISLNK(link_st.st_mode);
     // A link that points nowhere keeps its own facts.
     if (is_link && fstatat(dir_fd, found->d_name, &st, 0) != 0) st = link_st;
-    const uint8_t attrib = host_attributes(prefix + found->d_name, st);
+    host_path.resize(prefix.size());
+    host_path += name;
+    const uint8_t attrib = host_attributes(host_path, st);
     if (!mask_admits(attrib, attr_mask)) continue;
-    s.entries.push_back(entry_from_stat(std::string(name), attrib, st));
+    s.entries.push_back(entry_from_stat(std::string(name), attrib, st, dates));
     s.entries.back().is_link = is_link;
   }
   return !s.entries.empty();

@@ -1,7 +1,5 @@
 #include "tarn/entry_format.h"
 
-#include <cstdio>
-
 namespace tarn {
 namespace {
 
@@ -14,34 +12,76 @@ DateParts unpack(const FileEntry& e) {
           e.time >> 11,         (e.time >> 5) & 0x3F, (e.time & 0x1F) * 2};
 }
 
-std::string printf_text(const char* format, auto... args) {
-  char buffer[64];
-  const int n = std::snprintf(buffer, sizeof buffer, format, args...);
-  return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+// Zero-padded decimal of at least `digits` digits, appended to `out`; the
+// listing writes a dozen of these per entry, so no formatted output here.
+void append_number(std::string& out, unsigned value, int digits) {
+  char text[12];
+  int n = 0;
+  do {
+    text[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (; n < digits; --digits) out.push_back('0');
+  while (n > 0) out.push_back(text[--n]);
 }
 
-std::string name_field(const FileEntry& e) {
-  return pad_right(e.name, 8);
+// Appends the text and blanks up to `width` characters.
+void append_padded(std::string& out, std::string_view utf8, size_t width) {
+  out.append(utf8);
+  for (size_t w = text_width(utf8); w < width; ++w) out.push_back(' ');
 }
-std::string ext_field(const FileEntry& e) {
-  return pad_right(e.ext, 4);
+
+// Appends the decimal size right-aligned in `width` columns (wider when it
+// needs more); returns `out`.
+std::string& append_size(std::string& out, uint64_t size, size_t width) {
+  char digits[24];
+  size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + size % 10);
+    size /= 10;
+  } while (size != 0);
+  for (size_t w = n; w < width; ++w) out.push_back(' ');
+  while (n > 0) out.push_back(digits[--n]);
+  return out;
 }
-std::string size_field(const FileEntry& e, size_t width) {
-  return pad_left(std::to_string(e.size), width);
-}
+
 // The one-column time and date: "hh:mm:ss  " and "Mon dd, yyyy".
 std::string long_time(const DateParts& d) {
-  return printf_text("%02d:%02d:%02d  ", d.hour, d.minute, d.second);
+  std::string text;
+  append_number(text, static_cast<unsigned>(d.hour), 2);
+  text.push_back(':');
+  append_number(text, static_cast<unsigned>(d.minute), 2);
+  text.push_back(':');
+  append_number(text, static_cast<unsigned>(d.second), 2);
+  text += "  ";
+  return text;
 }
 std::string long_date(const DateParts& d) {
-  return printf_text("%3s %02d, %04d", month_name(d.month).c_str(), d.day, d.year);
+  std::string text = month_name(d.month);
+  text.push_back(' ');
+  append_number(text, static_cast<unsigned>(d.day), 2);
+  text += ", ";
+  append_number(text, static_cast<unsigned>(d.year), 4);
+  return text;
 }
 // The two-column date "dd-Mon-yy " shows the year modulo 100.
 std::string short_date(const DateParts& d) {
-  return printf_text("%02d-%3s-%02d ", d.day, month_name(d.month).c_str(), d.year % 100);
+  std::string text;
+  append_number(text, static_cast<unsigned>(d.day), 2);
+  text.push_back('-');
+  text += month_name(d.month);
+  text.push_back('-');
+  append_number(text, static_cast<unsigned>(d.year % 100), 2);
+  text.push_back(' ');
+  return text;
 }
 std::string short_time(const DateParts& d) {
-  return printf_text("%02d:%02d ", d.hour, d.minute);
+  std::string text;
+  append_number(text, static_cast<unsigned>(d.hour), 2);
+  text.push_back(':');
+  append_number(text, static_cast<unsigned>(d.minute), 2);
+  text.push_back(' ');
+  return text;
 }
 
 PartColor attr_color_of(uint8_t attrib) {
@@ -52,12 +92,20 @@ PartColor attr_color_of(uint8_t attrib) {
 
 std::string EntryCell::joined() const {
   std::string out;
-  for (const auto& p : parts) out += p.text;
+  append_joined(out);
   return out;
 }
 
+void EntryCell::append_joined(std::string& out) const {
+  for (const auto& p : parts) out += p.text;
+}
+
 std::string attr_text(uint8_t attrib) {
-  if (attrib > 0x3F) return printf_text(" 0x%2X  ", attrib);
+  if (attrib > 0x3F) {
+    // " 0x%2X  ": the byte is at least 0x40, so always two digits.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string{' ', '0', 'x', kHex[attrib >> 4], kHex[attrib & 0x0F], ' ', ' '};
+  }
   std::string letters = "_____";
   if (attrib & 0x20) letters[0] = 'a';
   if (attrib & 0x10) letters[1] = 'd';
@@ -75,53 +123,97 @@ std::string month_name(int month) {
 }
 
 EntryCell format_entry(const FileEntry& e, int columns) {
+  EntryCell cell;
+  format_entry(e, columns, cell);
+  return cell;
+}
+
+void format_entry(const FileEntry& e, int columns, EntryCell& cell) {
   const DateParts d = unpack(e);
   const bool dir = e.is_file == 0;
-  EntryCell cell;
-  auto& parts = cell.parts;
+  size_t used = 0;
+  // The next part, its text emptied; the texts of a reused cell keep their storage.
+  const auto part = [&](PartColor color) -> std::string& {
+    if (used == cell.parts.size()) cell.parts.emplace_back();
+    EntryPart& p = cell.parts[used++];
+    p.text.clear();
+    p.color = color;
+    return p.text;
+  };
+  const auto name_ext = [&](std::string& out) {
+    append_padded(out, e.name, 8);
+    append_padded(out, e.ext, 4);
+  };
   switch (columns) {
     case 1:
       if (dir) {
-        parts.push_back({"\\" + name_field(e) + ext_field(e) + "         ", PartColor::Dir});
+        std::string& t = part(PartColor::Dir);
+        t.push_back('\\');
+        name_ext(t);
+        t += "         ";
       } else {
-        parts.push_back({name_field(e) + ext_field(e) + " ", PartColor::Entry});
-        parts.push_back({size_field(e, 7) + "  ", PartColor::Size});
+        std::string& t = part(PartColor::Entry);
+        name_ext(t);
+        t.push_back(' ');
+        append_size(part(PartColor::Size), e.size, 7) += "  ";
       }
-      parts.push_back({attr_text(e.attrib), attr_color_of(e.attrib)});
-      parts.push_back({long_time(d), PartColor::Time});
-      parts.push_back({long_date(d), PartColor::Date});
+      part(attr_color_of(e.attrib)) = attr_text(e.attrib);
+      part(PartColor::Time) = long_time(d);
+      part(PartColor::Date) = long_date(d);
+      cell.skip_after = 0;
       break;
     case 2:
       if (dir) {
-        parts.push_back({"\\" + name_field(e) + ext_field(e) + "   <DIR>  ", PartColor::Dir});
+        std::string& t = part(PartColor::Dir);
+        t.push_back('\\');
+        name_ext(t);
+        t += "   <DIR>  ";
       } else {
-        parts.push_back({name_field(e) + ext_field(e) + "  ", PartColor::Entry});
-        parts.push_back({size_field(e, 7) + "  ", PartColor::Size});
+        std::string& t = part(PartColor::Entry);
+        name_ext(t);
+        t += "  ";
+        append_size(part(PartColor::Size), e.size, 7) += "  ";
       }
-      parts.push_back({short_date(d), PartColor::Date});
-      parts.push_back({short_time(d), PartColor::Time});
+      part(PartColor::Date) = short_date(d);
+      part(PartColor::Time) = short_time(d);
       cell.skip_after = 2;
       break;
     case 4:
       if (dir) {
-        parts.push_back({"\\" + name_field(e) + ext_field(e) + " <DIR>", PartColor::Dir});
+        std::string& t = part(PartColor::Dir);
+        t.push_back('\\');
+        name_ext(t);
+        t += " <DIR>";
       } else {
-        parts.push_back({name_field(e) + ext_field(e) + " ", PartColor::Entry});
-        parts.push_back({size_field(e, 6), PartColor::Size});
+        std::string& t = part(PartColor::Entry);
+        name_ext(t);
+        t.push_back(' ');
+        append_size(part(PartColor::Size), e.size, 6);
       }
       cell.skip_after = 1;
       break;
     default:  // six columns: a directory's extension loses its dot
       if (dir) {
-        const std::string ext = e.ext.empty() ? "" : e.ext.substr(1);
-        parts.push_back({"\\" + name_field(e) + pad_right(ext, 3), PartColor::Dir});
+        std::string& t = part(PartColor::Dir);
+        t.push_back('\\');
+        append_padded(t, e.name, 8);
+        append_padded(t, std::string_view(e.ext).substr(e.ext.empty() ? 0 : 1), 3);
       } else {
-        parts.push_back({name_field(e) + ext_field(e), PartColor::Entry});
+        name_ext(part(PartColor::Entry));
       }
       cell.skip_after = 1;
       break;
   }
-  return cell;
+  cell.parts.resize(used);
+}
+
+std::string concat(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view part : parts) out.append(part);
+  return out;
 }
 
 size_t text_width(std::string_view utf8) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ struct EntryCell {
   int skip_after = 0;  // composer columns skipped after the cell in colour mode
   // The cell's text for plain output: the parts joined.
   std::string joined() const;
+  void append_joined(std::string& out) const;
 };
 
 // Five letters "adshr" with "_" for each unset bit; bytes above 0x3F give
@@ -43,6 +45,13 @@ std::string month_name(int month);
 
 // The cell of `entry` in the layout of `columns` (1, 2, 4 or 6).
 EntryCell format_entry(const FileEntry& entry, int columns);
+// The same into `cell`, whose storage is reused: the listing formats every
+// entry through one cell.
+void format_entry(const FileEntry& entry, int columns, EntryCell& cell);
+
+// The texts one after another. Builds cell texts without the temporaries of
+// `"literal" + std::string`, which GCC 12's -Wrestrict misreads at -O2.
+std::string concat(std::initializer_list<std::string_view> parts);
 
 // UTF-8 helpers: character count, left-aligned padding, right-aligned padding.
 size_t text_width(std::string_view utf8);

@@ -41,6 +41,8 @@ void prepare_ext_colors(settings::SettingsBlock& block) {
 }
 
 uint8_t lookup_ext_color(const settings::SettingsBlock& block, std::string_view ext) {
+  // An entry without an extension never takes a table colour.
+  if (ext.empty()) return block.default_file_color;
   int low = 0;
   int high = settings::extension_count(block) - 1;
   while (low <= high) {

@@ -1,6 +1,7 @@
 #include "tarn/file_table.h"
 
 #include "dos/find.h"
+#include "tarn/entry_format.h"
 #include "tarn/ext_colors.h"
 #include "tarn/layouts.h"
 #include "tarn/sorting.h"
@@ -33,8 +34,11 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
   return true;
 }
 
+// A dot and up to three characters, blank-padded to four characters (not
+// bytes: a host extension may hold letters beyond ASCII).
 std::string padded_extension(std::string ext) {
-  if (ext.size() == 2 || ext.size() == 3) ext.resize(4, ' ');
+  const size_t width = text_width(ext);
+  if (width == 2 || width == 3) ext.append(4 - width, ' ');
   return ext;
 }
 

@@ -105,17 +105,17 @@ void print_header(Lister& lister, const std::string& dir_path) {
     const std::string stars(40, '*');
     compose_line(lister, stars, s.frame_color, COMPOSE_PUT);
     compose_line(lister, stars, s.frame_color, COMPOSE_END);
-    put(lister, "Directory of " + pad_right(path, 38), s.normal_color);
+    put(lister, concat({"Directory of ", pad_right(path, 38)}), s.normal_color);
     put(lister, " Volume label is ", s.normal_color);
     end(lister, label_text(lister.listing.disk), s.emphasis_color);
     compose_line(lister, rule, s.frame_color, COMPOSE_END);
     return;
   }
-  std::string text = "\n" + std::string(kPlainWidth, '*') + "\n\n";
-  text += "Directory of " + pad_right(path, 39);
+  std::string text =
+      concat({"\n", std::string(kPlainWidth, '*'), "\n\nDirectory of ", pad_right(path, 39)});
   if (text_width(path) > 39) text += "\n";
-  text += "Volume label is " + label_text(lister.listing.disk) + "\n";
-  text += cp437_text_utf8(rule.substr(0, kPlainWidth)) + "\n";
+  text += concat({"Volume label is ", label_text(lister.listing.disk), "\n"});
+  text += concat({cp437_text_utf8(rule.substr(0, kPlainWidth)), "\n"});
   write_plain(lister, text);
 }
 
@@ -142,12 +142,13 @@ void print_totals(Lister& lister, size_t count) {
   }
   write_plain(lister, cp437_text_utf8(rule.substr(0, kPlainWidth)) + "\n");
   count_line(lister);
-  write_plain(lister, std::to_string(count) + " files totalling " + group_digits(l.list_bytes) +
-                          " bytes, occupying " + group_digits(l.list_space) +
-                          " bytes of disk space\n");
+  write_plain(lister,
+              concat({std::to_string(count), " files totalling ", group_digits(l.list_bytes),
+                      " bytes, occupying ", group_digits(l.list_space), " bytes of disk space\n"}));
   count_line(lister);
-  write_plain(lister, "Disk capacity = " + group_digits(l.disk.disk_capacity) + " bytes         " +
-                          "Available disk space = " + group_digits(l.disk.disk_free) + " bytes\n");
+  write_plain(lister, concat({"Disk capacity = ", group_digits(l.disk.disk_capacity),
+                              " bytes         Available disk space = ",
+                              group_digits(l.disk.disk_free), " bytes\n"}));
 }
 
 }  // namespace tarn

@@ -55,6 +55,14 @@ FileEntry shown_entry(const Lister& lister, const FileEntry& e) {
   return shown;
 }
 
+// The entry itself when names go out unchanged; otherwise its shown copy,
+// made in `scratch`.
+const FileEntry& shown_entry(const Lister& lister, const FileEntry& e, FileEntry& scratch) {
+  if (!lister.listing.out_is_terminal) return e;
+  scratch = shown_entry(lister, e);
+  return scratch;
+}
+
 void write_batch(Lister& lister) {
   const ListingState& l = lister.listing;
   std::string text;
@@ -87,10 +95,12 @@ struct GroupStyle {
 };
 
 std::string plain_item(const FileEntry& e) {
-  return e.is_file ? pad_right(e.name, 8) + "  " : "\\" + pad_right(e.full_name, 13) + "  ";
+  return e.is_file ? concat({pad_right(e.name, 8), "  "})
+                   : concat({"\\", pad_right(e.full_name, 13), "  "});
 }
 std::string colour_item(const FileEntry& e) {
-  return e.is_file ? "  " + pad_right(e.name, 8) : " \\" + pad_right(e.full_name, 13);
+  return e.is_file ? concat({"  ", pad_right(e.name, 8)})
+                   : concat({" \\", pad_right(e.full_name, 13)});
 }
 
 void write_group(Lister& lister, const std::vector<const FileEntry*>& group) {
@@ -172,8 +182,8 @@ void write_extension_groups(Lister& lister, const std::string& dir_path) {
 
 // --- column layouts ---
 
-void write_colour_cell(Lister& lister, const FileEntry& e, int columns) {
-  const EntryCell cell = format_entry(e, columns);
+void write_colour_cell(Lister& lister, const FileEntry& e, int columns, EntryCell& cell) {
+  format_entry(e, columns, cell);
   for (size_t p = 0; p < cell.parts.size(); ++p) {
     const bool last = columns == 1 && p + 1 == cell.parts.size();
     compose_line(lister, composer_text(cell.parts[p].text),
@@ -190,19 +200,23 @@ void write_columns(Lister& lister, const std::string& dir_path) {
   const auto rows = column_rows(n, static_cast<size_t>(c), lister.opt2(settings::OPT2_HORIZONTAL));
   const std::string bar = cp437_text_utf8(std::string(1, static_cast<char>(lister.frame.bar)));
   const std::string blank_cells(c == 4 ? 19 : (c == 6 ? 12 : 0), ' ');
+  FileEntry scratch;
+  EntryCell cell;
+  std::string line;
   for (const auto& row : rows) {
     if (colour(lister)) {
       for (size_t index : row)
-        write_colour_cell(lister, shown_entry(lister, *l.file_table[index]), c);
+        write_colour_cell(lister, shown_entry(lister, *l.file_table[index], scratch), c, cell);
       if (c > 1) {
         compose_line(lister, "", 79 - lister.display.cur_col, COMPOSE_SKIP);
         compose_line(lister, "", lister.settings.default_file_color, COMPOSE_END);
       }
       continue;
     }
-    std::string line;
+    line.clear();
     for (size_t k = 0; k < row.size(); ++k) {
-      line += format_entry(shown_entry(lister, *l.file_table[row[k]]), c).joined();
+      format_entry(shown_entry(lister, *l.file_table[row[k]], scratch), c, cell);
+      cell.append_joined(line);
       if (c > 1 && static_cast<int>(k + 1) < c) line += bar;
     }
     // A short row is completed with blank cells so that every separator shows.
@@ -210,7 +224,8 @@ void write_columns(Lister& lister, const std::string& dir_path) {
         (lister.opt2(settings::OPT2_HORIZONTAL) || n < static_cast<size_t>(c))) {
       for (int k = static_cast<int>(row.size()) + 1; k < c; ++k) line += blank_cells + bar;
     }
-    write_plain(lister, line + "\n");
+    line.push_back('\n');
+    write_plain(lister, line);
     count_line(lister);
   }
   print_totals(lister, n);

@@ -1,5 +1,7 @@
 #include "tarn/listing.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "tarn/exit.h"
@@ -82,6 +84,9 @@ size_t drop_redundant(std::vector<FileSpec>& specs, size_t start, size_t end) {
 }  // namespace
 
 void run_listing(Lister& lister) {
+  // Names that reach a terminal lose their control characters; redirected
+  // output keeps them as the file system has them.
+  lister.listing.out_is_terminal = isatty(fileno(lister.out)) != 0;
   std::vector<FileSpec>& specs = lister.spec_table;
   if (specs.empty()) {
     FileSpec spec;

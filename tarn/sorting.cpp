@@ -6,8 +6,15 @@ namespace tarn {
 namespace {
 
 // Byte-wise comparison as unsigned characters; a prefix is the smaller text.
+// Names and extensions are a few bytes long: a plain loop beats a library call.
 int compare_text(std::string_view a, std::string_view b) {
-  return a.compare(b);
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 // Ascending order of a field key (0-3): negative, zero or positive.

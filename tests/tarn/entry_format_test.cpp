@@ -81,6 +81,27 @@ TEST(FormatEntry, ColoursOfTheParts) {
   EXPECT_EQ(cell.parts[4].color, PartColor::Date);
 }
 
+// The listing formats every entry through one reused cell: nothing of an
+// earlier entry may stay behind, whatever its kind and layout.
+TEST(FormatEntry, AReusedCellEqualsAFreshOne) {
+  FileEntry hex = entry("odd", ".x  ", 7, 0x41, false);
+  hex.date = static_cast<uint16_t>((46 << 9) | (13 << 5) | 1);  // month 13
+  const FileEntry sequence[] = {entry("src", "", 0, 0x10, true),
+                                entry("readme", ".txt", 12, 0x21, false), hex,
+                                entry("old", ".d  ", 0, 0x10, true)};
+  for (int columns : {1, 2, 4, 6}) {
+    EntryCell cell;
+    for (const FileEntry& e : sequence) {
+      format_entry(e, columns, cell);
+      const EntryCell fresh = format_entry(e, columns);
+      EXPECT_EQ(cell.joined(), fresh.joined()) << columns;
+      EXPECT_EQ(cell.parts.size(), fresh.parts.size()) << columns;
+      EXPECT_EQ(cell.skip_after, fresh.skip_after) << columns;
+    }
+  }
+  EXPECT_EQ(format_entry(hex, 1).joined(), "odd     .x         7   0x41  14:24:36  ??? 01, 2026");
+}
+
 TEST(TextWidth, CountsCharactersNotBytes) {
   EXPECT_EQ(text_width("r\xC3\xA9sum\xC3\xA9"), 6u);
   EXPECT_EQ(pad_right("\xC3\xA9", 3), "\xC3\xA9  ");

@@ -32,6 +32,14 @@ TEST(ExtColors, SortTouchesOnlyTheUsedPart) {
   EXPECT_EQ(block.ext_table[59].color, 0x03);
 }
 
+TEST(ExtColors, NoExtensionNeverTakesATableColour) {
+  settings::SettingsBlock block = settings::default_settings();
+  std::memset(block.ext_table[0].text, 0, sizeof block.ext_table[0].text);  // an empty text
+  block.ext_table[0].color = 0x0F;
+  prepare_ext_colors(block);
+  EXPECT_EQ(lookup_ext_color(block, ""), block.default_file_color);
+}
+
 TEST(ExtColors, EmptyListGivesDefaultColour) {
   settings::SettingsBlock block = settings::default_settings();
   std::memcpy(block.ext_table[0].text, ".=+!", 5);

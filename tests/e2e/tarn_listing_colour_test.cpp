@@ -1,0 +1,290 @@
+// The lister's colour listings on a terminal, cell by cell: each field in its
+// colour, the separators of every column template, short rows completed to
+// column 79, the header and footer rows, and the pause after 24 rows. Also
+// plain output on a terminal, where control characters in names show as "?".
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/harness/pty_session.h"
+#include "tests/harness/temp_drive.h"
+
+namespace {
+
+using harness::Key;
+
+const std::string kPause = "Press any key to continue (or ESC to exit)";
+
+std::time_t utc(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  return timegm(&t);
+}
+
+// The terminal's colour index of a PC foreground: PC order is BGR, ANSI RGB.
+int ansi(int pc) {
+  static constexpr int kOrder[] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kOrder[pc & 7] + (pc & 8);
+}
+
+// Colours of the default settings.
+constexpr int kFrame = 0x01, kNormal = 0x02, kEmphasis = 0x0A, kAttr = 0x01, kSize = 0x05,
+              kDate = 0x0C, kTime = 0x04, kDir = 0x09, kDefaultFile = 0x06;
+
+class TarnListingColour : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(drive_.make_file("readme", 5, {utc(2026, 3, 14, 14, 24, 36), {}}));
+    ASSERT_TRUE(drive_.make_file("a.c", 12345, {utc(1999, 12, 31, 23, 59, 58), {}}));
+    ASSERT_TRUE(drive_.make_file("prog.exe", 3000, {utc(2024, 1, 2, 3, 4, 6), {}}));
+    ASSERT_TRUE(drive_.make_file("run.bat", 7, {utc(2024, 1, 2, 3, 4, 6), {}}));
+    ASSERT_TRUE(drive_.apply("a.c", {{}, 0444}));
+    ASSERT_TRUE(drive_.make_dir("sub", {utc(2025, 6, 7, 8, 9, 10), {}}));
+  }
+
+  std::unique_ptr<harness::PtySession> start(std::vector<std::string> args, int rows = 25) {
+    harness::PtyOptions options;
+    options.program = harness::built_program("tarn");
+    EXPECT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
+    options.args = std::move(args);
+    options.rows = rows;
+    options.cols = 80;
+    options.cwd = drive_.path();
+    options.env["DOSDRIVES"] = drive_.dosdrives('C', "WORK.DAT");
+    options.env["TARN"] = std::nullopt;
+    options.env["TZ"] = "UTC";
+    std::string error;
+    auto session = harness::PtySession::start(options, &error);
+    EXPECT_TRUE(session) << error;
+    return session;
+  }
+
+  // Runs to the end; the listing stays on the screen.
+  std::unique_ptr<harness::PtySession> listed(std::vector<std::string> args) {
+    auto s = start(std::move(args));
+    if (s) {
+      EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+    }
+    return s;
+  }
+
+  harness::TempDrive drive_;
+};
+
+// Every cell of `text` from `col` on shows its character in PC colour `pc` on black.
+void expect_cells(const harness::PtySession& s, int row, int col, const std::string& text, int pc) {
+  const std::vector<std::string> chars = [&] {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+      size_t n = 1;
+      while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+      out.push_back(text.substr(i, n));
+      i += n;
+    }
+    return out;
+  }();
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const harness::ScreenCell cell = s.cell(row, col + static_cast<int>(i));
+    EXPECT_EQ(cell.text, chars[i]) << "row " << row << " col " << col + i << "\n" << s.dump();
+    EXPECT_EQ(cell.fg, ansi(pc)) << "row " << row << " col " << col + i << " " << cell.describe();
+    EXPECT_EQ(cell.bg, 0) << "row " << row << " col " << col + i << " " << cell.describe();
+  }
+}
+
+std::string grouped(uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST_F(TarnListingColour, OneColumnFieldsHeaderAndFooter) {
+  auto s = listed({"-1p"});
+  ASSERT_TRUE(s);
+  // Row 0 is the banner; the header follows.
+  expect_cells(*s, 1, 0, std::string(80, '*'), kFrame);
+  expect_cells(*s, 2, 0, "Directory of c:\\" + std::string(35, ' '), kNormal);
+  expect_cells(*s, 2, 51, " Volume label is ", kNormal);
+  expect_cells(*s, 2, 68, "    WORKDAT", kEmphasis);
+  expect_cells(*s, 3, 0, repeat("═", 80), kFrame);
+
+  // sub, readme, run.bat, a.c, prog.exe: by extension, directories first.
+  expect_cells(*s, 4, 0, "\\sub" + std::string(18, ' '), kDir);
+  expect_cells(*s, 4, 22, "_d___  ", kAttr);
+  expect_cells(*s, 4, 29, "08:09:10  ", kTime);
+  expect_cells(*s, 4, 39, "Jun 07, 2025", kDate);
+  const struct {
+    int row;
+    std::string name;
+    int colour;
+    std::string size, attr, time, date;
+  } files[] = {
+      {5, "readme       ", kDefaultFile, "      5  ", "a____  ", "14:24:36  ", "Mar 14, 2026"},
+      {6, "run     .bat ", 0x04, "      7  ", "a____  ", "03:04:06  ", "Jan 02, 2024"},
+      {7, "a       .c   ", 0x03, "  12345  ", "a___r  ", "23:59:58  ", "Dec 31, 1999"},
+      {8, "prog    .exe ", 0x0C, "   3000  ", "a____  ", "03:04:06  ", "Jan 02, 2024"},
+  };
+  for (const auto& f : files) {
+    expect_cells(*s, f.row, 0, f.name, f.colour);
+    expect_cells(*s, f.row, 13, f.size, kSize);
+    expect_cells(*s, f.row, 22, f.attr, kAttr);
+    expect_cells(*s, f.row, 29, f.time, kTime);
+    expect_cells(*s, f.row, 39, f.date, kDate);
+  }
+
+  expect_cells(*s, 9, 0, repeat("═", 80), kFrame);
+  expect_cells(*s, 10, 0, "    5", kEmphasis);
+  expect_cells(*s, 10, 5, " files totalling ", kNormal);
+  expect_cells(*s, 10, 22, "15,357", kEmphasis);
+  expect_cells(*s, 10, 28, " bytes, occupying ", kNormal);
+  // The disk row: the capacity from the left, the free space ending in
+  // column 78; when the two would meet (large disks), one blank stays between
+  // them and the composer wraps what no longer fits.
+  struct statvfs fs {};
+  ASSERT_EQ(statvfs(drive_.path().c_str(), &fs), 0);
+  const std::string capacity = s->screen().row_text(11).substr(16, s->row(11).find(' ', 16) - 16);
+  EXPECT_EQ(capacity, grouped(static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize)) << s->dump();
+  expect_cells(*s, 11, 0, "Disk capacity = ", kNormal);
+  expect_cells(*s, 11, 16, capacity, kEmphasis);
+  expect_cells(*s, 11, 16 + static_cast<int>(capacity.size()), " bytes", kNormal);
+  const int after_capacity = 22 + static_cast<int>(capacity.size());
+  const size_t available = s->row(11).find("Available disk space = ");
+  ASSERT_NE(available, std::string::npos) << s->dump();
+  const size_t digits_at = available + 23;
+  const std::string free_text =
+      s->row(11).substr(digits_at, s->row(11).find(' ', digits_at) - digits_at);
+  const int length = static_cast<int>(free_text.size());
+  const int skip = 79 - (length + 29) - after_capacity;
+  int row = 11;
+  int col = after_capacity + std::max(skip, 1);
+  EXPECT_EQ(static_cast<int>(available), col) << s->dump();
+  for (const auto& [text, colour] : std::vector<std::pair<std::string, int>>{
+           {"Available disk space = ", kNormal}, {free_text, kEmphasis}, {" bytes", kNormal}}) {
+    if (col + static_cast<int>(text.size()) > 80) {
+      ++row;
+      col = 0;
+    }
+    expect_cells(*s, row, col, text, colour);
+    col += static_cast<int>(text.size());
+  }
+  if (skip >= 1) {
+    EXPECT_EQ(col - 1, 78) << "the free space ends in column 78";
+  }
+  // The empty row after the footer is left as it was; the run ends below it.
+  EXPECT_EQ(s->row(row + 1), "");
+  EXPECT_EQ(s->cursor().row, row + 2);
+  EXPECT_EQ(s->cursor().col, 0);
+}
+
+TEST_F(TarnListingColour, SeparatorsOfEveryTemplateAndShortRowsToColumn79) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<int> bars;
+    std::vector<int> cell_starts;  // where the entries of the first row begin
+  } cases[] = {
+      {{"-2p"}, {39}, {0, 41}},
+      {{"-4p"}, {19, 39, 59}, {0, 20, 40}},
+      {{"-6p"}, {12, 25, 38, 51, 64}, {0, 13, 26, 39, 52}},
+  };
+  for (const auto& c : cases) {
+    auto s = listed(c.args);
+    ASSERT_TRUE(s);
+    const std::string trace = testing::PrintToString(c.args) + "\n" + s->dump();
+    // The header rule carries ╤ at the separator columns, the footer rule ╧.
+    for (int col : c.bars) {
+      expect_cells(*s, 3, col, "╤", kFrame);
+      EXPECT_EQ(s->cell(3, col - 1).text, "═") << trace;
+    }
+    // Every row shows every separator in frame_color and is written up to
+    // column 79, short rows included.
+    int row = 4;
+    for (; s->cell(row, 0).text != "═"; ++row) {
+      for (int col : c.bars) expect_cells(*s, row, col, "│", kFrame);
+      EXPECT_EQ(s->cell(row, 79).bg, 0) << "row " << row << " " << trace;
+    }
+    for (int col : c.bars) expect_cells(*s, row, col, "╧", kFrame);
+    // The first row: \sub, then the next entries down the columns.
+    expect_cells(*s, 4, 0, "\\sub", kDir);
+    ASSERT_GE(c.cell_starts.size(), 2u);
+    EXPECT_NE(s->cell(4, c.cell_starts[1]).text, " ") << trace;
+  }
+  // Four columns, five entries down the columns: the second row is short
+  // (entries 2 and 4) and its empty cells show the template in frame_color.
+  auto s = listed({"-4p"});
+  ASSERT_TRUE(s);
+  expect_cells(*s, 4, 0, "\\sub          <DIR>", kDir);
+  expect_cells(*s, 4, 20, "run     .bat ", 0x04);
+  expect_cells(*s, 4, 33, "     7", kSize);
+  expect_cells(*s, 4, 40, "prog    .exe ", 0x0C);
+  expect_cells(*s, 5, 0, "readme       ", kDefaultFile);
+  expect_cells(*s, 5, 13, "     5", kSize);
+  expect_cells(*s, 5, 20, "a       .c   ", 0x03);
+  expect_cells(*s, 5, 33, " 12345", kSize);
+  expect_cells(*s, 5, 40, std::string(19, ' ') + "│" + std::string(20, ' '), kFrame);
+}
+
+TEST_F(TarnListingColour, ExtensionGroupsInEntryColours) {
+  auto s = listed({"-qp"});
+  ASSERT_TRUE(s);
+  expect_cells(*s, 4, 0, "Directories: ", kDir);
+  expect_cells(*s, 4, 13, " \\sub" + std::string(10, ' '), kDir);
+  expect_cells(*s, 5, 0, "     files :  readme  ", kDefaultFile);
+  expect_cells(*s, 6, 0, ".BAT files :  run     ", 0x04);
+  expect_cells(*s, 7, 0, ".C   files :  a       ", 0x03);
+  expect_cells(*s, 8, 0, ".EXE files :  prog    ", 0x0C);
+  expect_cells(*s, 9, 0, repeat("═", 80), kFrame);
+}
+
+TEST_F(TarnListingColour, PauseAfter24RowsThenEsc) {
+  for (int i = 0; i < 60; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%02d.txt", i);
+    ASSERT_TRUE(drive_.make_file(name, 1, {utc(2020, 1, 1, 0, 0, 0), {}}));
+  }
+  auto s = start({"-1", "*.txt"});
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
+  ASSERT_TRUE(s->settle());
+  // Banner and header (4 rows), then f00 to f19: 24 rows, the prompt below.
+  EXPECT_EQ(s->row(23), "f19     .txt       1  a____  00:00:00  Jan 01, 2020") << s->dump();
+  EXPECT_EQ(s->row(24), kPause);
+  expect_cells(*s, 24, 0, kPause, kNormal);
+  EXPECT_EQ(s->cursor().row, 24);
+  EXPECT_EQ(s->cursor().col, 43);
+
+  // Another key goes on; the next prompt comes 24 rows later, after f43.
+  ASSERT_TRUE(s->send_key(Key::Enter));
+  ASSERT_TRUE(s->wait_until([&] { return s->row(23).rfind("f43", 0) == 0; })) << s->dump();
+  ASSERT_TRUE(s->settle());
+  EXPECT_EQ(s->row(24), kPause) << s->dump();
+  ASSERT_TRUE(s->send_key(Key::Escape));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_EQ(s->row(23).substr(0, 3), "f43") << s->dump();
+}
+
+TEST_F(TarnListingColour, ControlCharactersNeverReachTheTerminal) {
+  ASSERT_TRUE(drive_.make_file("a\x1b[2Jb.txt", 1, {utc(2020, 1, 1, 0, 0, 0), {}}));
+  // Colour mode, and plain output on the terminal (k toggles colour off).
+  for (const char* options : {"-6p", "-6pk"}) {
+    auto s = listed({options, "*.txt"});
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->screen().contains("a?[2jb  .txt")) << options << "\n" << s->dump();
+    EXPECT_TRUE(s->screen().contains("Directory of c:\\")) << options << "\n" << s->dump();
+  }
+}
+
+}  // namespace
