@@ -232,6 +232,14 @@ TEST_F(TarnTerminal, FiftyLinesThenBackTo25WithAPrompt) {
   ASSERT_TRUE(plain->send("x"));
   EXPECT_EQ(plain->wait_exit().describe(), "exit 0");
 
+  // Esc at a plain pause goes back to 25 lines without asking, and ends with 1.
+  auto esc = start("tarn", {"-v?3"}, 50);
+  ASSERT_TRUE(esc);
+  ASSERT_TRUE(esc->wait_for_text(kPause)) << esc->dump();
+  ASSERT_TRUE(esc->send_key(Key::Escape));
+  EXPECT_EQ(esc->wait_exit().describe(), "exit 1");
+  EXPECT_FALSE(esc->screen().contains(back)) << esc->dump();
+
   // Option 5 stays in 50 lines: no prompt.
   auto stay = start("tarn_compose_driver", {"60", "-5p"}, 50);
   ASSERT_TRUE(stay);
