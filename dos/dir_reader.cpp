@@ -112,28 +112,85 @@ class StoredAttributes {
   std::optional<uint64_t> unsupported_;
 };
 
+// The names of one open directory in the order the file system gives them.
+// On Linux the directory is read with getdents64 into a buffer of its own:
+// opendir would also stat the directory, a call per directory that a walk
+// over ten thousand of them does not need.
+class NameStream {
+ public:
+  explicit NameStream(const std::string& host_dir) {
+#ifdef __linux__
+    fd_ = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#else
+    dir_.reset(opendir(host_dir.c_str()));
+    fd_ = dir_ ? dirfd(dir_.get()) : -1;
+#endif
+  }
+  ~NameStream() {
+#ifdef __linux__
+    if (fd_ >= 0) close(fd_);
+#endif
+  }
+  NameStream(const NameStream&) = delete;
+  NameStream& operator=(const NameStream&) = delete;
+
+  int fd() const {
+    return fd_;
+  }
+
+  // The next name; null at the end or when the directory cannot be read.
+  const char* next() {
+#ifdef __linux__
+    if (offset_ >= filled_) {
+      if (fd_ < 0) return nullptr;
+      buffer_.resize(32 * 1024);
+      const ssize_t got = getdents64(fd_, buffer_.data(), buffer_.size());
+      if (got <= 0) return nullptr;
+      filled_ = static_cast<size_t>(got);
+      offset_ = 0;
+    }
+    const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.data() + offset_);
+    offset_ += entry->d_reclen;
+    return entry->d_name;
+#else
+    const dirent* entry = dir_ ? readdir(dir_.get()) : nullptr;
+    return entry ? entry->d_name : nullptr;
+#endif
+  }
+
+ private:
+  int fd_ = -1;
+#ifdef __linux__
+  std::vector<char> buffer_;
+  size_t filled_ = 0;
+  size_t offset_ = 0;
+#else
+  DirHandle dir_;
+#endif
+};
+
 }  // namespace
 
 bool read_host_dir(const std::string& host_dir, std::string_view pattern, uint8_t attr_mask,
                    std::vector<DirEntryFacts>& out) {
-  DirHandle handle(opendir(host_dir.empty() ? "/" : host_dir.c_str()));
-  if (!handle) return false;
-  const int dir_fd = dirfd(handle.get());
-  StoredAttributes stored(dir_fd, host_dir.empty() ? "/" : host_dir);
-  while (const dirent* found = readdir(handle.get())) {
-    const std::string_view name = found->d_name;
+  const std::string dir = host_dir.empty() ? "/" : host_dir;
+  NameStream names(dir);
+  const int dir_fd = names.fd();
+  if (dir_fd < 0) return false;
+  StoredAttributes stored(dir_fd, dir);
+  while (const char* found = names.next()) {
+    const std::string_view name = found;
     if (name == "." || name == ".." || !matches_pattern(pattern, name)) continue;
     struct stat st {};
-    if (fstatat(dir_fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (fstatat(dir_fd, found, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     const bool is_link = S_ISLNK(st.st_mode);
     // A link counts as what it points to; one that points nowhere keeps its own facts.
     if (is_link) {
       struct stat target {};
-      if (fstatat(dir_fd, found->d_name, &target, 0) == 0) st = target;
+      if (fstatat(dir_fd, found, &target, 0) == 0) st = target;
     }
     uint8_t attrib = attributes_from_stat(st, name);
-    if (const std::optional<uint8_t> bits =
-            stored.bits(found->d_name, static_cast<uint64_t>(st.st_dev))) {
+    if (const std::optional<uint8_t> bits = stored.bits(found, static_cast<uint64_t>(st.st_dev))) {
       attrib = static_cast<uint8_t>((attrib & ~kStoredBits) | (*bits & kStoredBits));
     }
     if (!mask_admits(attrib, attr_mask)) continue;
