@@ -305,6 +305,18 @@ TEST_F(TarnTreePlain, BoxCharactersWithoutOptionJ) {
   EXPECT_EQ(got[9], box_rule("═", {{34, "╧"}, {63, "╧"}}));
 }
 
+TEST_F(TarnTreePlain, PauseCountsRulesHeadingsAndLinesButNotTheLabelOrFooter) {
+  // Pausing is on in the default settings; without a terminal the prompt is
+  // written and the run goes on. The count starts at 7, the heading adds 6,
+  // so on 25 rows the prompt follows the 12th tree line.
+  for (int i = 0; i < 13; ++i) ASSERT_TRUE(drive_.make_dir("top/d" + std::to_string(i)));
+  const std::vector<std::string> got = tree({"-d", "-j", "c:\\top"});
+  ASSERT_EQ(got.size(), 7u + 14u + 1u + 2u);
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i] == "Press any key to continue (or ESC to exit)", i == 19) << i << got[i];
+  }
+}
+
 TEST_F(TarnTreePlain, LongPathPutsTheVolumeLabelOnItsOwnLine) {
   const std::string dir = "a-directory-name-of-thirty-characters";
   ASSERT_TRUE(drive_.make_dir(dir));
