@@ -238,6 +238,10 @@ TEST_F(TarnListingColour, SeparatorsOfEveryTemplateAndShortRowsToColumn79) {
 }
 
 TEST_F(TarnListingColour, ExtensionGroupsInEntryColours) {
+  for (int i = 1; i <= 8; ++i) {
+    ASSERT_TRUE(
+        drive_.make_file("t" + std::to_string(i) + ".exe", 1, {utc(2020, 1, 1, 0, 0, 0), {}}));
+  }
   auto s = listed({"-qp"});
   ASSERT_TRUE(s);
   expect_cells(*s, 4, 0, "Directories: ", kDir);
@@ -245,8 +249,12 @@ TEST_F(TarnListingColour, ExtensionGroupsInEntryColours) {
   expect_cells(*s, 5, 0, "     files :  readme  ", kDefaultFile);
   expect_cells(*s, 6, 0, ".BAT files :  run     ", 0x04);
   expect_cells(*s, 7, 0, ".C   files :  a       ", 0x03);
-  expect_cells(*s, 8, 0, ".EXE files :  prog    ", 0x0C);
-  expect_cells(*s, 9, 0, repeat("═", 80), kFrame);
+  // Nine .exe files: six on the group's row, three after 12 blanks.
+  expect_cells(*s, 8, 0, ".EXE files :  prog      t1        t2        t3        t4        t5      ",
+               0x0C);
+  expect_cells(*s, 9, 0, std::string(12, ' '), kDir);
+  expect_cells(*s, 9, 12, "  t6        t7        t8      ", 0x0C);
+  expect_cells(*s, 10, 0, repeat("═", 80), kFrame);
 }
 
 TEST_F(TarnListingColour, PauseAfter24RowsThenEsc) {

@@ -63,6 +63,16 @@ TEST(SortFiles, EqualSizesFollowTheHeapOrder) {
   EXPECT_EQ(sorted_names(entries, kSortSize | kSortReverse), (Names{"a", "e", "b", "d", "c"}));
 }
 
+// The same for equal dates and times, found in the order p, q, r, s, t, u
+// (q and t the older): the heap leaves equal entries in this order.
+TEST(SortFiles, EqualDatesFollowTheHeapOrder) {
+  std::vector<FileEntry> entries = {file("p", "", 0, 40, 7), file("q", "", 0, 40, 6),
+                                    file("r", "", 0, 40, 7), file("s", "", 0, 40, 7),
+                                    file("t", "", 0, 40, 6), file("u", "", 0, 40, 7)};
+  EXPECT_EQ(sorted_names(entries, kSortDate), (Names{"t", "q", "u", "r", "p", "s"}));
+  EXPECT_EQ(sorted_names(entries, kSortDate | kSortReverse), (Names{"u", "p", "r", "s", "q", "t"}));
+}
+
 TEST(SortFiles, DirectoriesFirstKeepsEachPartInOrder) {
   std::vector<FileEntry> entries = {file("b", ""), file("x", "", 0, 0, 0, 0), file("a", ""),
                                     file("y", "", 0, 0, 0, 0)};
