@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 
 #include "screen/console.h"
 #include "screen/layer_state.h"
@@ -17,7 +18,6 @@ namespace {
 // would only slow the program down.
 constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 70);
 // The keyboard is polled at most this often by key tests.
-constexpr auto kPollInterval = std::chrono::milliseconds(1);
 // A lone Esc is told from the start of a sequence by this wait.
 constexpr auto kEscWait = std::chrono::milliseconds(50);
 constexpr int kCursorQueryTimeoutMs = 500;
@@ -73,15 +73,6 @@ void poll_terminal(int timeout_ms) {
   take_events(events);
   if (!alive) s.fd = -1;  // hung up: from now on nothing waits for a key
   if (take_interrupt_flag()) s.break_pending = true;
-}
-
-void poll_if_due() {
-  PcState& s = pc();
-  if (s.fd < 0) {
-    if (take_interrupt_flag()) s.break_pending = true;
-    return;
-  }
-  if (Clock::now() - s.last_poll >= kPollInterval) poll_terminal(0);
 }
 
 void handle_resize() {
@@ -184,7 +175,7 @@ void start(Presentation presentation, const PcConfig& config) {
   if (presentation == Presentation::FullScreen) {
     s.video.resize(25, 80, kBlank);
     s.video.keep_scrolled_rows(false);
-    if (s.fd >= 0) s.raw = set_raw_mode(s.fd);
+    if (s.fd >= 0) s.raw = set_raw_mode(s.fd, /*keep_interrupt=*/true);
   } else {
     s.video.resize(s.fd >= 0 ? s.term_rows : 25,
                    s.fd >= 0 ? std::min(s.term_cols, VideoBuffer::kMaxCols) : 80, kBlank);
@@ -276,13 +267,30 @@ void present() {
   send_frame_bytes(true);
 }
 
+namespace {
+
+Clock::time_point coarse_now() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  timespec ts{};
+  if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) == 0) {
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+        std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
+  }
+#endif
+  return Clock::now();
+}
+
+}  // namespace
+
 void clear_terminal() {
   pc().presenter.clear_terminal();
 }
 
 void present_soon() {
   PcState& s = pc();
-  if (Clock::now() - s.last_present < kPresentInterval) return;
+  // Called for every console write: the coarse clock costs a fraction of the
+  // precise one and is far finer than the frame interval.
+  if (coarse_now() - s.last_present < kPresentInterval) return;
   if (!s.frame_bytes.empty()) {
     // The terminal is still busy with the last frame: let it catch up rather
     // than wait for it; the next frame carries every change since.
@@ -335,10 +343,11 @@ bool key_ready() {
   check_break();
   present_soon();
   PcState& s = pc();
-  if (!s.keys.empty()) return true;
-  poll_if_due();
-  check_break();
-  return !s.keys.empty();
+  if (!s.keys.empty() || s.decoder.pending()) return true;
+  // Only asks whether the terminal has input: a key that is never read stays
+  // in the terminal's queue for whatever reads the keyboard next, even after
+  // this program has ended.
+  return s.fd >= 0 && input_waiting(s.fd);
 }
 
 namespace {
@@ -405,7 +414,9 @@ void flush_keys() {
 
 void check_break() {
   PcState& s = pc();
-  poll_if_due();
+  // Ctrl-C reaches us as SIGINT (the full screen keeps the interrupt character
+  // on) or as a byte that read_key decoded; the keyboard is not read here.
+  if (take_interrupt_flag()) s.break_pending = true;
   if (!s.break_pending || s.in_break) return;
   s.in_break = true;
   s.keys.clear();

@@ -116,12 +116,19 @@ void restore_terminal() {
   write_raw(s.fd, kResetLook, sizeof kResetLook - 1);
 }
 
-bool set_raw_mode(int fd) {
+bool set_raw_mode(int fd, bool keep_interrupt) {
   termios t{};
   if (::tcgetattr(fd, &t) != 0) return false;
   t.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  if (keep_interrupt) {
+    t.c_lflag |= ISIG;
+    t.c_cc[VQUIT] = _POSIX_VDISABLE;
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  } else {
+    t.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  }
   t.c_cflag |= CS8;
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
@@ -167,6 +174,11 @@ std::optional<size_t> write_some(int fd, std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   return done;
+}
+
+bool input_waiting(int fd) {
+  pollfd pfd{fd, POLLIN, 0};
+  return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 bool read_available(int fd, std::string& out, int timeout_ms) {

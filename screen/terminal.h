@@ -24,7 +24,13 @@ void restore_terminal();
 
 // Raw key mode: no echo, no line editing, Ctrl-C as the byte 0x03, reads that
 // return at once. Output processing is kept, so "\n" still starts a line.
-bool set_raw_mode(int fd);
+// With `keep_interrupt`, Ctrl-C still raises SIGINT (the full-screen programs
+// then never need to read the keyboard to see Ctrl-Break, and a key test can
+// leave typed keys unread); quit and suspend characters stay off.
+bool set_raw_mode(int fd, bool keep_interrupt = false);
+
+// True when the terminal has input waiting (or has hung up); reads nothing.
+bool input_waiting(int fd);
 // The remembered (cooked) modes again, keeping the cursor and attributes.
 void set_cooked_mode(int fd);
 

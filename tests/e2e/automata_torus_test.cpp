@@ -48,11 +48,9 @@ TEST(AutomataTorus, AKeyEndsTheRunAndThePictureStays) {
   EXPECT_EQ(s->cell(0, 0).bg, 7) << "the last picture stays";
 }
 
-// FIXME: the screen layer reads every byte the terminal sends into its own
-// keyboard buffer, so the key that ends torus leaves with the process instead
-// of waiting in the terminal for the next reader. Enable once key tests leave
-// unread keys in the terminal (or hand them back at exit).
-TEST(AutomataTorus, DISABLED_TheKeyIsLeftForWhatReadsTheKeyboardNext) {
+// The key test only asks whether a key waits: the key that ends torus stays in
+// the terminal for the next reader.
+TEST(AutomataTorus, TheKeyIsLeftForWhatReadsTheKeyboardNext) {
   // A shell reads a line after torus: the key that ended torus starts it.
   harness::PtyOptions options;
   const std::string torus = harness::built_program("torus");
