@@ -51,8 +51,8 @@ class TarnListingColour : public testing::Test {
     ASSERT_TRUE(drive_.make_dir("sub", {utc(2025, 6, 7, 8, 9, 10), {}}));
   }
 
-  std::unique_ptr<harness::PtySession> start(std::vector<std::string> args, int rows = 25) {
-    harness::PtyOptions options;
+  std::unique_ptr<harness::PtySession> start(std::vector<std::string> args, int rows = 25,
+                                             harness::PtyOptions options = {}) {
     options.program = harness::built_program("tarn");
     EXPECT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
     options.args = std::move(args);
@@ -282,6 +282,16 @@ TEST_F(TarnListingColour, PauseAfter24RowsThenEsc) {
   ASSERT_TRUE(s->send_key(Key::Escape));
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
   EXPECT_EQ(s->row(23).substr(0, 3), "f43") << s->dump();
+}
+
+TEST_F(TarnListingColour, BatchLinesAreNeverColoured) {
+  harness::PtyOptions options;
+  options.stdout_to = harness::Redirect::pipe();
+  auto s = start({"-b", "[", "call ", "]", " /q", "*.bat", "*.exe"}, 25, options);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_EQ(s->captured_stdout(), "call run.bat /q\ncall prog.exe /q\n");
+  EXPECT_FALSE(s->screen().contains("TARN.EXE")) << s->dump();
 }
 
 TEST_F(TarnListingColour, ControlCharactersNeverReachTheTerminal) {
