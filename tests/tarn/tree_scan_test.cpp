@@ -190,6 +190,20 @@ TEST_F(TreeScanTest, LinksToDirectoriesAreNeverEntered) {
   EXPECT_EQ(nodes[0].total_bytes, 10u);
 }
 
+TEST_F(TreeScanTest, HostNameWithABackslashIsReadAsItselfNotAsAPath) {
+  // A DOS path cannot name odd\name; the host directory is read all the same,
+  // and never mistaken for odd/name.
+  file("odd\\name/f", 10);
+  file("odd/name/g", 99);
+  const std::vector<TreeNode> nodes = read("d:\\????????.???", 0x12);
+  EXPECT_EQ(nodes[0].total_bytes, 109u);
+  for (const TreeNode& n : nodes) {
+    if (n.dir_name == "odd\\name") {
+      EXPECT_EQ(n.own_bytes, 10u);
+    }
+  }
+}
+
 TEST_F(TreeScanTest, MissingTopDirectoryYieldsOneEmptyNode) {
   const std::vector<TreeNode> nodes = read("d:\\gone\\????????.???", 0x12);
   ASSERT_EQ(nodes.size(), 1u);
