@@ -11,6 +11,7 @@
 #endif
 
 #include <cerrno>
+#include <memory>
 #include <optional>
 
 #include "dos/attributes.h"
@@ -143,13 +144,14 @@ class NameStream {
 #ifdef __linux__
     if (offset_ >= filled_) {
       if (fd_ < 0) return nullptr;
-      buffer_.resize(32 * 1024);
-      const ssize_t got = getdents64(fd_, buffer_.data(), buffer_.size());
+      // Left uninitialised: the kernel fills what it returns.
+      if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+      const ssize_t got = getdents64(fd_, buffer_.get(), kBufferSize);
       if (got <= 0) return nullptr;
       filled_ = static_cast<size_t>(got);
       offset_ = 0;
     }
-    const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.data() + offset_);
+    const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.get() + offset_);
     offset_ += entry->d_reclen;
     return entry->d_name;
 #else
@@ -161,7 +163,8 @@ class NameStream {
  private:
   int fd_ = -1;
 #ifdef __linux__
-  std::vector<char> buffer_;
+  static constexpr size_t kBufferSize = 32 * 1024;
+  std::unique_ptr<char[]> buffer_;
   size_t filled_ = 0;
   size_t offset_ = 0;
 #else
