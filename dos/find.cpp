@@ -64,6 +64,14 @@ void add_dot_entry(std::vector<FoundEntry>& entries, const std::string& host_dir
   entries.push_back(entry_from_stat(name, kAttrDirectory, st, dates));
 }
 
+// True when the open directory is the process's working directory.
+bool is_working_directory(int dir_fd) {
+  struct stat dir_st {};
+  struct stat cwd_st {};
+  return fstat(dir_fd, &dir_st) == 0 && stat(".", &cwd_st) == 0 && dir_st.st_dev == cwd_st.st_dev &&
+         dir_st.st_ino == cwd_st.st_ino;
+}
+
 }  // namespace
 
 struct FileSearch::State {
@@ -118,7 +126,12 @@ bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
   const int dir_fd = dirfd(handle.get());
   // The catch-all patterns match every name: no need to test each one.
   const bool every_name = pattern == "????????.???" || pattern == "*.*";
-  const std::string prefix = where->host == "/" ? "/" : where->host + "/";
+  // The extended attribute is read by path. In the working directory (the
+  // usual listing) the bare name spares the kernel a walk from the root for
+  // every entry; elsewhere the whole host path is used.
+  const std::string prefix = is_working_directory(dir_fd) ? ""
+                             : where->host == "/"         ? "/"
+                                                          : where->host + "/";
   std::string host_path = prefix;  // reused for every entry
   DateCache dates;
   while (const dirent* found = readdir(handle.get())) {

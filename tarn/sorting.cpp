@@ -1,6 +1,9 @@
 #include "tarn/sorting.h"
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -34,20 +37,82 @@ int compare_ascending(const FileEntry& a, const FileEntry& b, int field) {
   }
 }
 
-// The heap works on slots 1..n as the classic formulation does; slot k is
-// table[k - 1].
-void sift_down(std::span<FileEntry*> table, size_t k, size_t m, int key) {
-  auto slot = [&](size_t i) -> FileEntry*& { return table[i - 1]; };
-  FileEntry* x = slot(k);
-  size_t i = 2 * k;
-  while (i <= m) {
-    if (i < m && sorts_before(*slot(i), *slot(i + 1), key)) ++i;
-    // An element equal to the larger child keeps moving down.
-    if (sorts_before(*slot(i), *x, key)) break;
-    slot(i / 2) = slot(i);
-    i *= 2;
+// The heap sort as the lister has always done it, over slots 1..n (slot k is
+// items[k - 1]); `before(a, b)` is true when a comes strictly earlier. Equal
+// items end in the order this algorithm gives them.
+template <typename Item, typename Before>
+void heap_sort(std::span<Item> items, Before before) {
+  const auto sift_down = [&](size_t k, size_t m) {
+    auto slot = [&](size_t i) -> Item& { return items[i - 1]; };
+    Item x = slot(k);
+    size_t i = 2 * k;
+    while (i <= m) {
+      if (i < m && before(slot(i), slot(i + 1))) ++i;
+      // An element equal to the larger child keeps moving down.
+      if (before(slot(i), x)) break;
+      slot(i / 2) = slot(i);
+      i *= 2;
+    }
+    slot(i / 2) = x;
+  };
+  const size_t n = items.size();
+  for (size_t k = n / 2; k >= 1; --k) sift_down(k, n);
+  for (size_t m = n - 1; m >= 1; --m) {
+    std::swap(items[0], items[m]);
+    sift_down(1, m);
   }
-  slot(i / 2) = x;
+}
+
+// An entry's sort fields packed into two numbers that compare as the fields
+// do, kept side by side so that the sort of a large directory stays in the
+// cache instead of visiting every entry for every comparison.
+struct PackedKey {
+  uint64_t high = 0;
+  uint64_t low = 0;
+  FileEntry* entry = nullptr;
+};
+
+// The first `width` bytes of a text as a big-endian number, zero bytes after
+// its end: numbers compare as the texts do, a prefix being the smaller (names
+// hold no zero bytes). False when the text is longer than `width`.
+bool pack_text(std::string_view text, size_t width, uint64_t& out) {
+  if (text.size() > width) return false;
+  uint64_t value = 0;
+  for (size_t i = 0; i < width; ++i) {
+    value = (value << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0U);
+  }
+  out = value;
+  return true;
+}
+
+// Packs the fields of `key`; false when a name or an extension is too long
+// (letters beyond ASCII take several bytes) to be packed.
+bool pack_key(FileEntry* e, int key, PackedKey& packed) {
+  packed.entry = e;
+  uint64_t name = 0;
+  uint64_t ext = 0;
+  switch (key & 3) {
+    case kSortExtension:
+      if (!pack_text(e->ext, 4, ext) || !pack_text(e->name, 8, name)) return false;
+      packed.high = (ext << 32) | (name >> 32);
+      packed.low = name << 32;
+      return true;
+    case kSortName:
+      if (!pack_text(e->name, 8, name) || !pack_text(e->ext, 4, ext)) return false;
+      packed.high = name;
+      packed.low = ext;
+      return true;
+    case kSortSize:
+      packed.high = e->size;
+      return true;
+    default:
+      packed.high = (static_cast<uint64_t>(e->date) << 16) | e->time;
+      return true;
+  }
+}
+
+bool packed_before(const PackedKey& a, const PackedKey& b) {
+  return a.high != b.high ? a.high < b.high : a.low < b.low;
 }
 
 }  // namespace
@@ -59,13 +124,26 @@ bool sorts_before(const FileEntry& a, const FileEntry& b, int key) {
 }
 
 void sort_files(std::span<FileEntry*> table, int key) {
-  const size_t n = table.size();
-  if (n < 2) return;
-  for (size_t k = n / 2; k >= 1; --k) sift_down(table, k, n, key);
-  for (size_t m = n - 1; m >= 1; --m) {
-    std::swap(table[0], table[m]);
-    sift_down(table, 1, m, key);
+  if (table.size() < 2) return;
+  std::vector<PackedKey> packed(table.size());
+  bool all_packed = true;
+  for (size_t i = 0; i < table.size() && all_packed; ++i) {
+    all_packed = pack_key(table[i], key, packed[i]);
   }
+  if (!all_packed) {
+    heap_sort(table,
+              [key](const FileEntry* a, const FileEntry* b) { return sorts_before(*a, *b, key); });
+    return;
+  }
+  // The packed keys order exactly as sorts_before does, so the same heap
+  // sort leaves the entries, equal ones included, in the same order.
+  if (key & kSortReverse) {
+    heap_sort(std::span<PackedKey>(packed),
+              [](const PackedKey& a, const PackedKey& b) { return packed_before(b, a); });
+  } else {
+    heap_sort(std::span<PackedKey>(packed), packed_before);
+  }
+  for (size_t i = 0; i < table.size(); ++i) table[i] = packed[i].entry;
 }
 
 void put_dirs_first(std::span<FileEntry*> table) {

@@ -73,6 +73,31 @@ TEST(SortFiles, EqualDatesFollowTheHeapOrder) {
   EXPECT_EQ(sorted_names(entries, kSortDate | kSortReverse), (Names{"u", "p", "r", "s", "q", "t"}));
 }
 
+// Equal names (one file found by two specifications) keep the heap's order,
+// also when a name too long to be packed for the quick comparison (letters
+// beyond ASCII) sends the whole table through the entries themselves.
+TEST(SortFiles, EqualNamesFollowTheHeapOrderWithAndWithoutLongNames) {
+  const auto table = [](bool with_long_name) {
+    std::vector<FileEntry> entries;
+    int id = 1;
+    for (const char* name : {"b", "a", "b", "a", "b"}) {
+      entries.push_back(file(name, ""));
+      entries.back().full_name = name + std::to_string(id++);
+    }
+    if (with_long_name) {
+      entries.push_back(file("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", ""));
+      entries.back().full_name = "e6";
+    }
+    return entries;
+  };
+  std::vector<FileEntry> ascii = table(false);
+  EXPECT_EQ(sorted_names(ascii, kSortName), (Names{"a2", "a4", "b3", "b1", "b5"}));
+  std::vector<FileEntry> wide = table(true);
+  EXPECT_EQ(sorted_names(wide, kSortName), (Names{"a2", "a4", "b3", "b1", "b5", "e6"}));
+  EXPECT_EQ(sorted_names(wide, kSortName | kSortReverse),
+            (Names{"e6", "b3", "b5", "b1", "a2", "a4"}));
+}
+
 TEST(SortFiles, DirectoriesFirstKeepsEachPartInOrder) {
   std::vector<FileEntry> entries = {file("b", ""), file("x", "", 0, 0, 0, 0), file("a", ""),
                                     file("y", "", 0, 0, 0, 0)};
