@@ -2,9 +2,10 @@
 # tarn's directory tree (option d, all files shown as the default settings
 # do) over a generated tree of 100,000 files in 10,000 directories, against
 # `du -s --apparent-size` on the same tree in the same run: wall time, CPU
-# time and peak memory of both.
+# time and peak memory of both, medians over alternating runs.
 # Usage: bench/tree_vs_du.sh [directories] [files-per-directory]
 #   TARN_BIN=path/to/tarn   measure that build instead of the release build
+#   RUNS=n                  runs of each (default 15)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 dirs="${1:-10000}"
 per_dir="${2:-10}"
@@ -25,24 +26,40 @@ cd "$tree"
 # The lister reads its environment variable for options: none here. -k plain
 # output, -p no pauses.
 unset TARN
-tarn_cmd="$tarn -dkp"
-du_cmd="du -s --apparent-size"
-hyperfine -N --warmup 2 --runs 15 --export-json "$work/times.json" "$tarn_cmd" "$du_cmd" \
-  >/dev/null 2>&1 || hyperfine --warmup 2 --runs 15 --export-json "$work/times.json" \
-  "$tarn_cmd >/dev/null" "$du_cmd >/dev/null" >/dev/null
-t_tarn="$(median_of "$work/times.json" 1)"
-t_du="$(median_of "$work/times.json" 2)"
-field() { grep -o "\"$2\": *[0-9.e-]*" "$1" | sed -n "${3}p" | awk '{print $2}'; }
-cpu_tarn="$(echo "$(field "$work/times.json" user 1) + $(field "$work/times.json" system 1)" | bc -l)"
-cpu_du="$(echo "$(field "$work/times.json" user 2) + $(field "$work/times.json" system 2)" | bc -l)"
-m_tarn="$(peak_kib "$tarn_cmd >/dev/null")"
-m_du="$(peak_kib "$du_cmd >/dev/null")"
-printf 'directories: %s  files: %s  cores: %s  load average: %s\n' \
-  "$(find . -type d | wc -l)" "$(find . -type f | wc -l)" "$(nproc)" \
+# Runs alternate, tarn then du, so that a change in the machine's load while
+# the benchmark runs (the cores may be shared) weighs on both alike.
+runs="${RUNS:-15}"
+# Wall seconds, CPU seconds (user + system) and peak memory in KiB of one run.
+measure() {
+  local start end usage user sys kib
+  start=$EPOCHREALTIME
+  usage="$(/usr/bin/time -f '%U %S %M' "$@" 2>&1 >/dev/null | tail -n 1)"
+  end=$EPOCHREALTIME
+  read -r user sys kib <<<"$usage"
+  printf '%s %s %s\n' "$(echo "$end - $start" | bc -l)" "$(echo "$user + $sys" | bc -l)" "$kib"
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+measure "$tarn" -dkp >/dev/null
+measure du -s --apparent-size >/dev/null
+: >"$work/tarn.txt"
+: >"$work/du.txt"
+for ((i = 0; i < runs; i++)); do
+  measure "$tarn" -dkp >>"$work/tarn.txt"
+  measure du -s --apparent-size >>"$work/du.txt"
+done
+col() { awk -v c="$2" '{ print $c }' "$1" | median; }
+t_tarn="$(col "$work/tarn.txt" 1)"
+t_du="$(col "$work/du.txt" 1)"
+cpu_tarn="$(col "$work/tarn.txt" 2)"
+cpu_du="$(col "$work/du.txt" 2)"
+m_tarn="$(col "$work/tarn.txt" 3)"
+m_du="$(col "$work/du.txt" 3)"
+printf 'directories: %s  files: %s  cores: %s  runs: %s  load average: %s\n' \
+  "$(find . -type d | wc -l)" "$(find . -type f | wc -l)" "$(nproc)" "$runs" \
   "$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')"
-printf 'median time  tarn -dkp: %.4f s   du -s: %.4f s   ratio: %.2f\n' "$t_tarn" "$t_du" \
+printf 'median wall   tarn -dkp: %.4f s   du -s: %.4f s   ratio: %.2f\n' "$t_tarn" "$t_du" \
   "$(echo "$t_tarn / $t_du" | bc -l)"
-printf 'mean CPU     tarn -dkp: %.4f s   du -s: %.4f s   ratio: %.2f\n' "$cpu_tarn" "$cpu_du" \
+printf 'median CPU    tarn -dkp: %.4f s   du -s: %.4f s   ratio: %.2f\n' "$cpu_tarn" "$cpu_du" \
   "$(echo "$cpu_tarn / $cpu_du" | bc -l)"
-printf 'peak memory  tarn -dkp: %s KiB   du -s: %s KiB   ratio: %.2f\n' "$m_tarn" "$m_du" \
+printf 'peak memory   tarn -dkp: %s KiB   du -s: %s KiB   ratio: %.2f\n' "$m_tarn" "$m_du" \
   "$(echo "$m_tarn / $m_du" | bc -l)"
