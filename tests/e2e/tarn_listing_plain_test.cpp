@@ -4,6 +4,7 @@
 // drives, the empty listing and the pause count.
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 
 #include <ctime>
 #include <regex>
@@ -428,6 +429,23 @@ TEST_F(TarnListingPlain, LongPathPutsTheLabelOnALineOfItsOwn) {
                      "Volume label is not used   \n"),
             std::string::npos)
       << out;
+}
+
+TEST_F(TarnListingPlain, StoredDosAttributesInAndOutsideTheWorkingDirectory) {
+  // user.DOSATTRIB decides hidden, system and archive, in the directory the
+  // lister runs in and in any other.
+  ASSERT_TRUE(drive_.make_file("kept.dat", 1, {utc(2020, 1, 1, 0, 0, 0)}));
+  ASSERT_TRUE(drive_.make_file("sub/kept.dat", 1, {utc(2020, 1, 1, 0, 0, 0)}));
+  for (const char* path : {"kept.dat", "sub/kept.dat"}) {
+    if (setxattr(drive_.host_path(path).c_str(), "user.DOSATTRIB", "0x6", 3, 0) != 0) {
+      GTEST_SKIP() << "no user extended attributes here";
+    }
+  }
+  const std::string line = "\nkept    .dat       1  __sh_  00:00:00  Jan 01, 2020\n";
+  for (const char* spec : {"*.dat", "sub\\*.dat"}) {
+    const std::string out = listing({"-1", spec});
+    EXPECT_NE(out.find(line), std::string::npos) << spec << "\n" << out;
+  }
 }
 
 TEST_F(TarnListingPlain, SixtyFourBitSizesAndTotals) {
