@@ -130,8 +130,29 @@ ScreenModel::~ScreenModel() {
   vterm_free(vt_);
 }
 
+namespace {
+
+// Bytes at the end of `text` that begin a UTF-8 character not yet complete.
+size_t incomplete_tail(std::string_view text) {
+  for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    size_t length = 1;
+    if ((byte & 0xE0) == 0xC0) length = 2;
+    if ((byte & 0xF0) == 0xE0) length = 3;
+    if ((byte & 0xF8) == 0xF0) length = 4;
+    return length > back ? back : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void ScreenModel::feed(std::string_view bytes) {
-  vterm_input_write(vt_, bytes.data(), bytes.size());
+  partial_.append(bytes);
+  const size_t keep = incomplete_tail(partial_);
+  vterm_input_write(vt_, partial_.data(), partial_.size() - keep);
+  partial_.erase(0, partial_.size() - keep);
   vterm_screen_flush_damage(screen_);
 }
 

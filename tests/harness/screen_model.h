@@ -49,7 +49,7 @@ class ScreenModel {
   ScreenModel(const ScreenModel&) = delete;
   ScreenModel& operator=(const ScreenModel&) = delete;
 
-  // Interprets bytes the program wrote.
+  // Interprets bytes the program wrote, in pieces as they were read.
   void feed(std::string_view bytes);
   void resize(int rows, int cols);
 
@@ -95,6 +95,9 @@ class ScreenModel {
   int bells_ = 0;
   std::function<void(std::string_view)> reply_;
   std::vector<std::vector<ScreenCell>> scrollback_;
+  // The start of a UTF-8 character whose last bytes have not arrived yet: a
+  // read can end inside a character, and the terminal must see it whole.
+  std::string partial_;
 };
 
 }  // namespace harness
