@@ -44,14 +44,15 @@ uint64_t top_total_bytes(const std::string& out) {
 }
 
 TEST(TarnTreeFind, TopTotalEqualsTheSizesOfTheRegularFilesFindReports) {
-  const char* source = std::getenv("TARN_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
+  // The sources this test was built from.
+  const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path();
+  ASSERT_TRUE(fs::is_directory(source / "tarn")) << source;
   harness::TempDrive drive;
   // A real tree: the suite's own sources, without links, on one file system,
   // with hidden entries and names that are no 8.3 names besides.
   for (const char* folder : {"dos", "screen", "settings", "tarn", "tests"}) {
     fs::create_directories(fs::path(drive.path()) / "src" / folder);
-    fs::copy(fs::path(source) / folder, fs::path(drive.path()) / "src" / folder,
+    fs::copy(source / folder, fs::path(drive.path()) / "src" / folder,
              fs::copy_options::recursive | fs::copy_options::skip_symlinks);
   }
   ASSERT_TRUE(drive.make_file("src/.hidden/.config", 777));
