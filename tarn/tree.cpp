@@ -1,3 +1,5 @@
+// The tree view's output: the header, one line per directory in depth-first
+// order and the footer, in colour through the composer or as plain text.
 #include "tarn/tree.h"
 
 #include <algorithm>
