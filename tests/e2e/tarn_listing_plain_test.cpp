@@ -353,6 +353,12 @@ TEST_F(TarnListingPlain, ExecutablesOnlyAndRedundantSpecifications) {
     EXPECT_EQ(out.find("Directory of", out.find("Directory of") + 1), std::string::npos)
         << "one listing: " << testing::PrintToString(c.args);
   }
+  // Two directories: each group gets its own executable patterns.
+  ASSERT_TRUE(drive_.make_file("sub/tool.exe", 1));
+  ASSERT_TRUE(drive_.make_file("sub/n.txt", 1));
+  ASSERT_TRUE(drive_.make_file("sub/skip.dat", 1));
+  EXPECT_EQ(run({"-bx", "sub\\*.txt", "*.c"}).out,
+            lines({"run.bat", "a.c", "cat.c", "b.com", "prog.exe", "tool.exe", "n.txt"}));
   // *.c beside *.*: the *.c is dropped, each file listed once.
   EXPECT_EQ(run({"-bf", "*.*", "*.c"}).out, lines({"readme", "run.bat", "a.c", "cat.c", "b.com",
                                                    "prog.exe", "cat.h", ".hidden", "data.img"}));
