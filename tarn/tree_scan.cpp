@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -52,8 +53,8 @@ class TreeWalk {
     slot_of_.emplace(top, 0);
     contents_.emplace_back();
     jobs_.push_back({top_host, 0});
-    // Reading is mostly waiting for the kernel: two threads per core gain
-    // little more than one, and a small tree is done before a thread starts.
+    // One thread per core, at most four: the work is system calls, and more
+    // threads than cores would only take turns.
     const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));
     std::vector<std::thread> helpers;
     for (unsigned i = 1; i < cores; ++i) {
@@ -65,6 +66,9 @@ class TreeWalk {
     }
     work();
     for (std::thread& t : helpers) t.join();
+    // Memory ran out in one of the threads: the run ends as it does when it
+    // runs out anywhere else.
+    if (out_of_memory_) throw std::bad_alloc();
   }
 
   // The contents of a directory the walk has read; null for one it has not.
@@ -92,34 +96,53 @@ class TreeWalk {
       ++busy_;
       lock.unlock();
 
-      entries.clear();
-      dos::read_host_dir(job.host, pattern_, mask_, entries);
       DirContents read;
-      for (dos::DirEntryFacts& e : entries) {
-        if ((e.attrib & dos::kAttrDirectory) == 0) {
-          read.own_bytes += e.size;
-          read.own_space += cluster_round(e.size, cluster_);
-          continue;
-        }
-        // A link to a directory or another file system would make the walk
-        // wander; the same directory met twice would make it loop.
-        if (e.is_link || e.device != device_) continue;
-        read.subdirs.push_back({std::move(e.name), e.attrib, dos::FileId{e.device, e.inode}});
+      bool read_whole = true;
+      try {
+        read_dir(job.host, entries, read);
+      } catch (const std::bad_alloc&) {
+        read_whole = false;
       }
 
       lock.lock();
       bool queued = false;
-      for (const Subdir& sub : read.subdirs) {
-        if (!slot_of_.emplace(sub.id, contents_.size()).second) continue;
-        contents_.emplace_back();
-        jobs_.push_back({job.host + "/" + sub.name, contents_.size() - 1});
-        queued = true;
+      try {
+        for (const Subdir& sub : read.subdirs) {
+          if (!read_whole) break;
+          if (!slot_of_.emplace(sub.id, contents_.size()).second) continue;
+          contents_.emplace_back();
+          jobs_.push_back({job.host + "/" + sub.name, contents_.size() - 1});
+          queued = true;
+        }
+      } catch (const std::bad_alloc&) {
+        read_whole = false;
       }
       contents_[job.slot] = std::move(read);
+      if (!read_whole) {
+        out_of_memory_ = true;
+        jobs_.clear();
+      }
       --busy_;
       if (queued || busy_ == 0) ready_.notify_all();
     }
     ready_.notify_all();
+  }
+
+  void read_dir(const std::string& host, std::vector<dos::DirEntryFacts>& entries,
+                DirContents& read) const {
+    entries.clear();
+    dos::read_host_dir(host, pattern_, mask_, entries);
+    for (dos::DirEntryFacts& e : entries) {
+      if ((e.attrib & dos::kAttrDirectory) == 0) {
+        read.own_bytes += e.size;
+        read.own_space += cluster_round(e.size, cluster_);
+        continue;
+      }
+      // A link to a directory or another file system would make the walk
+      // wander; the same directory met twice would make it loop.
+      if (e.is_link || e.device != device_) continue;
+      read.subdirs.push_back({std::move(e.name), e.attrib, dos::FileId{e.device, e.inode}});
+    }
   }
 
   const std::string pattern_;
@@ -131,6 +154,7 @@ class TreeWalk {
   std::condition_variable ready_;
   std::vector<Job> jobs_;
   size_t busy_ = 0;
+  bool out_of_memory_ = false;
   std::deque<DirContents> contents_;  // by slot
   std::unordered_map<dos::FileId, size_t, FileIdHash> slot_of_;
 };
