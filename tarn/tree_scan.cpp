@@ -99,7 +99,7 @@ class TreeWalk {
       DirContents read;
       bool read_whole = true;
       try {
-        read_dir(job.host, entries, read);
+        scan_tree_dir(job.host, entries, read);
       } catch (const std::bad_alloc&) {
         read_whole = false;
       }
@@ -128,8 +128,10 @@ class TreeWalk {
     ready_.notify_all();
   }
 
-  void read_dir(const std::string& host, std::vector<dos::DirEntryFacts>& entries,
-                DirContents& read) const {
+  // Reads one directory: matching files add to its figures, matching
+  // subdirectories the walk may enter are listed in the order found.
+  void scan_tree_dir(const std::string& host, std::vector<dos::DirEntryFacts>& entries,
+                     DirContents& read) const {
     entries.clear();
     dos::read_host_dir(host, pattern_, mask_, entries);
     for (dos::DirEntryFacts& e : entries) {
