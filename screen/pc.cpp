@@ -387,7 +387,9 @@ uint16_t read_key() {
       return key;
     }
     if (s.fd < 0) return 0x1C0D;  // nobody can type: go on as if Enter was pressed
-    int timeout_ms = -1;
+    // A signal that lands just before the wait begins would not interrupt
+    // it: wake now and then to see a Ctrl-Break or a resize all the same.
+    int timeout_ms = 100;
     if (s.decoder.pending()) {
       auto left = kEscWait - (Clock::now() - s.pending_since);
       timeout_ms = static_cast<int>(
