@@ -4,6 +4,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <exception>
+#include <span>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -72,6 +77,75 @@ bool is_working_directory(int dir_fd) {
          dir_st.st_ino == cwd_st.st_ino;
 }
 
+// Fills the facts of entries[begin, end) (their names are set); keep[i] says
+// whether entry i is reported: it still exists and the mask admits it.
+void read_facts_range(int dir_fd, const std::string& prefix, uint8_t attr_mask,
+                      std::span<FoundEntry> entries, std::vector<char>& keep, size_t begin,
+                      size_t end) {
+  std::string host_path = prefix;  // reused for every entry
+  DateCache dates;
+  for (size_t i = begin; i < end; ++i) {
+    FoundEntry& entry = entries[i];
+    struct stat link_st {};
+    // An entry that vanished since the directory was read is not reported.
+    if (fstatat(dir_fd, entry.name.c_str(), &link_st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    struct stat st = link_st;
+    const bool is_link = S_ISLNK(link_st.st_mode);
+    // A link that points nowhere keeps its own facts.
+    if (is_link && fstatat(dir_fd, entry.name.c_str(), &st, 0) != 0) st = link_st;
+    host_path.resize(prefix.size());
+    host_path += entry.name;
+    const uint8_t attrib = host_attributes(host_path, st);
+    if (!mask_admits(attrib, attr_mask)) continue;
+    entry = entry_from_stat(std::move(entry.name), attrib, st, dates);
+    entry.is_link = is_link;
+    keep[i] = 1;
+  }
+}
+
+// The facts of every entry. A large directory is shared out among a few
+// threads, one per core (at most four): the work is system calls, each entry
+// on its own, so the result is the same whoever reads which.
+void read_facts(int dir_fd, const std::string& prefix, uint8_t attr_mask,
+                std::span<FoundEntry> entries, std::vector<char>& keep) {
+  constexpr size_t kShareFrom = 2048;  // below this, starting threads costs more than it gives
+  const size_t n = entries.size();
+  const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));
+  if (n < kShareFrom || cores == 1) {
+    read_facts_range(dir_fd, prefix, attr_mask, entries, keep, 0, n);
+    return;
+  }
+  std::vector<std::thread> helpers;
+  std::vector<std::exception_ptr> failures(cores);
+  const size_t share = (n + cores - 1) / cores;
+  size_t begin = share;  // the calling thread reads the first share
+  for (unsigned t = 1; t < cores && begin < n; ++t, begin += share) {
+    const size_t end = std::min(n, begin + share);
+    try {
+      helpers.emplace_back([&, t, begin, end] {
+        try {
+          read_facts_range(dir_fd, prefix, attr_mask, entries, keep, begin, end);
+        } catch (...) {
+          failures[t] = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: the calling thread reads this share too.
+      read_facts_range(dir_fd, prefix, attr_mask, entries, keep, begin, end);
+    }
+  }
+  try {
+    read_facts_range(dir_fd, prefix, attr_mask, entries, keep, 0, std::min(n, share));
+  } catch (...) {
+    failures[0] = std::current_exception();
+  }
+  for (std::thread& helper : helpers) helper.join();
+  // Memory that ran out in any thread is reported as if it had in this one.
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
 }  // namespace
 
 struct FileSearch::State {
@@ -132,26 +206,26 @@ bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
   const std::string prefix = is_working_directory(dir_fd) ? ""
                              : where->host == "/"         ? "/"
                                                           : where->host + "/";
-  std::string host_path = prefix;  // reused for every entry
-  DateCache dates;
+  // The names first, in the order the file system gives them; then the facts
+  // of each, which are system calls that several threads can make at once.
+  const size_t first_found = s.entries.size();
   while (const dirent* found = readdir(handle.get())) {
     const std::string_view name = found->d_name;
     if (name == "." || name == "..") continue;
     if (!every_name && !matches_pattern(pattern, name)) continue;
-    struct stat link_st {};
-    // An entry that vanished since the directory was read is not reported.
-    if (fstatat(dir_fd, found->d_name, &link_st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    struct stat st = link_st;
-    const bool is_link = S_ISLNK(link_st.st_mode);
-    // A link that points nowhere keeps its own facts.
-    if (is_link && fstatat(dir_fd, found->d_name, &st, 0) != 0) st = link_st;
-    host_path.resize(prefix.size());
-    host_path += name;
-    const uint8_t attrib = host_attributes(host_path, st);
-    if (!mask_admits(attrib, attr_mask)) continue;
-    s.entries.push_back(entry_from_stat(std::string(name), attrib, st, dates));
-    s.entries.back().is_link = is_link;
+    s.entries.emplace_back().name = name;
   }
+  const std::span<FoundEntry> read(s.entries.data() + first_found, s.entries.size() - first_found);
+  std::vector<char> keep(read.size(), 0);
+  read_facts(dir_fd, prefix, attr_mask, read, keep);
+  // Entries that vanished or that the mask leaves out go; the order stays.
+  size_t kept = first_found;
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (!keep[i]) continue;
+    if (first_found + i != kept) s.entries[kept] = std::move(read[i]);
+    ++kept;
+  }
+  s.entries.resize(kept);
   return !s.entries.empty();
 }
 
