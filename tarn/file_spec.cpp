@@ -8,17 +8,13 @@
 
 #include "dos/drives.h"
 
+#include "tarn/ascii_case.h"
+
 namespace tarn {
 
 namespace {
 
 constexpr char kAllFiles[] = "????????.???";
-
-void lower_ascii(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-}
 
 // "\dir\", or "\" at the root, for a current directory as DOS reports it.
 std::string rooted(const std::string& current_dir) {

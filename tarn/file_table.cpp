@@ -6,33 +6,10 @@
 #include "tarn/layouts.h"
 #include "tarn/sorting.h"
 
+#include "tarn/ascii_case.h"
+
 namespace tarn {
 namespace {
-
-void to_lower(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-}
-
-void to_upper(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
-// Exclusions and extensions compare without regard to case: host names keep
-// theirs, while every argument was lower-cased.
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // A dot and up to three characters, blank-padded to four characters (not
 // bytes: a host extension may hold letters beyond ASCII).
@@ -46,7 +23,7 @@ void remove_excluded(Lister& lister) {
   std::vector<FileEntry*>& table = lister.listing.file_table;
   for (const std::string& exclusion : lister.exclusion_table) {
     const std::string padded = padded_extension(exclusion);
-    std::erase_if(table, [&](const FileEntry* e) { return same_ignoring_case(e->ext, padded); });
+    std::erase_if(table, [&](const FileEntry* e) { return equal_ignoring_case(e->ext, padded); });
   }
 }
 
@@ -100,13 +77,13 @@ void collect_files(Lister& lister, size_t first, size_t last) {
   const bool upper = lister.opt(settings::OPT_UPPERCASE);
   for (FileEntry* e : l.file_table) {
     if (upper) {
-      to_upper(e->name);
-      to_upper(e->ext);
-      if (!lister.opt2(settings::OPT2_BATCH)) to_upper(e->full_name);
+      upper_ascii(e->name);
+      upper_ascii(e->ext);
+      if (!lister.opt2(settings::OPT2_BATCH)) upper_ascii(e->full_name);
     } else {
-      to_lower(e->name);
-      to_lower(e->ext);
-      if (!lister.opt2(settings::OPT2_BATCH)) to_lower(e->full_name);
+      lower_ascii(e->name);
+      lower_ascii(e->ext);
+      if (!lister.opt2(settings::OPT2_BATCH)) lower_ascii(e->full_name);
     }
   }
   remove_excluded(lister);

@@ -12,6 +12,8 @@
 #include "tarn/paging.h"
 #include "tarn/plain_output.h"
 
+#include "tarn/ascii_case.h"
+
 namespace tarn {
 namespace {
 
@@ -51,9 +53,7 @@ void compose_disk_row(Lister& lister) {
 }
 
 void read_disk_figures(Lister& lister, char letter) {
-  const char lower =
-      static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
-  const int drive = lower - 'a';
+  const int drive = ascii_lower(letter) - 'a';
   const std::optional<dos::DiskFigures> figures = dos::disk_figures(drive);
   if (!figures) exit_lister(lister, 1);
   DiskInfo& disk = lister.listing.disk;

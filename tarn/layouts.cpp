@@ -8,6 +8,8 @@
 #include "tarn/paging.h"
 #include "tarn/plain_output.h"
 
+#include "tarn/ascii_case.h"
+
 namespace tarn {
 namespace {
 
@@ -154,11 +156,7 @@ void write_extension_groups(Lister& lister, const std::string& dir_path) {
   std::vector<FileEntry> shown;
   shown.reserve(l.file_table.size());
   for (const FileEntry* e : l.file_table) shown.push_back(shown_entry(lister, *e));
-  for (FileEntry& e : shown) {
-    for (char& c : e.ext) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
+  for (FileEntry& e : shown) upper_ascii(e.ext);
   size_t i = 0;
   while (i < shown.size()) {
     std::vector<const FileEntry*> group{&shown[i]};

@@ -12,18 +12,14 @@
 #include "tarn/options.h"
 #include "tarn/setup.h"
 
+#include "tarn/ascii_case.h"
+
 namespace tarn {
 
 namespace {
 
 constexpr std::string_view kBannerText = " TARN.EXE - Version 1.67 ";
 constexpr int kBannerColumn = 27;
-
-void lower_ascii(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-}
 
 void clear_screen(const Lister& lister) {
   screen::VideoBuffer& video = screen::video();
@@ -60,9 +56,7 @@ std::string environment_variable_name(std::string_view program_path) {
   const size_t dot = base.rfind('.');
   if (dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
   std::string name = cut_chars(std::string(base), 8);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  upper_ascii(name);
   return name;
 }
 

@@ -11,6 +11,8 @@
 #include "tarn/paging.h"
 #include "tarn/plain_output.h"
 
+#include "tarn/ascii_case.h"
+
 namespace tarn {
 namespace {
 
@@ -19,17 +21,6 @@ constexpr int kDeepestColouredLevel = 12;
 
 std::string dir_part(const std::string& search_path) {
   return search_path.substr(0, search_path.find_last_of('\\') + 1);
-}
-
-void to_upper(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-void to_lower(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
 }
 
 uint8_t level_color(const Lister& lister, int depth) {
@@ -135,11 +126,11 @@ void print_tree_header(Lister& lister, const TreeNode& top) {
 void print_tree_line(Lister& lister, const TreeNode& node) {
   std::string name = shown_name(lister, node.dir_name);
   if (!lister.opt(settings::OPT_UPPERCASE)) {
-    to_lower(name);
+    lower_ascii(name);
   } else if (node.depth > 0) {
     // DOS found every name in upper case; the top node already is ("<root>"
     // stays as it is).
-    to_upper(name);
+    upper_ascii(name);
   }
   const int n = node.depth;
   const std::string name_text = std::string(static_cast<size_t>(n), '_') + pad_right(name, 12);

@@ -19,6 +19,8 @@
 #include "tarn/figures.h"
 #include "tarn/tree.h"
 
+#include "tarn/ascii_case.h"
+
 namespace tarn {
 namespace {
 
@@ -165,9 +167,7 @@ std::string top_name(const FileSpec& spec) {
   if (spec.dir == "\\") return "<root>";
   const std::string dir = spec.dir.substr(0, spec.dir.size() - 1);
   std::string name = dir.substr(dir.find_last_of('\\') + 1);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  upper_ascii(name);
   return name;
 }
 

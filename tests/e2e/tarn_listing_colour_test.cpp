@@ -10,25 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_text.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
 
 namespace {
 
+using expected::grouped;
+using expected::utc;
+
 using harness::Key;
 
 const std::string kPause = "Press any key to continue (or ESC to exit)";
-
-std::time_t utc(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  return timegm(&t);
-}
 
 // The terminal's colour index of a PC foreground: PC order is BGR, ANSI RGB.
 int ansi(int pc) {
@@ -98,12 +91,6 @@ void expect_cells(const harness::PtySession& s, int row, int col, const std::str
     EXPECT_EQ(cell.fg, ansi(pc)) << "row " << row << " col " << col + i << " " << cell.describe();
     EXPECT_EQ(cell.bg, 0) << "row " << row << " col " << col + i << " " << cell.describe();
   }
-}
-
-std::string grouped(uint64_t value) {
-  std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-  return digits;
 }
 
 std::string repeat(const std::string& s, int n) {

@@ -12,31 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_text.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
 
 namespace {
 
+using expected::grouped;
+using expected::utc;
+
 const std::string kBanner = "\n" + std::string(28, ' ') + " TARN.EXE - Version 1.67  \n";
 const std::string kPrompt = "Press any key to continue (or ESC to exit)";
 const std::string kNoMatch = "\nNo matching files found.\n";
-
-std::time_t utc(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  return timegm(&t);
-}
-
-std::string grouped(uint64_t value) {
-  std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-  return digits;
-}
 
 // The 79-character double rule with `joint` at the given columns.
 std::string rule(const std::string& joint, const std::vector<int>& joints) {

@@ -7,18 +7,13 @@
 #include <map>
 #include <string>
 
+#include "tests/e2e/expected_text.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
 
 namespace {
 
-std::string grouped(uint64_t value) {
-  std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<size_t>(at), ",");
-  }
-  return digits;
-}
+using expected::grouped;
 
 std::string right(const std::string& text, size_t width) {
   return std::string(width - text.size(), ' ') + text;

@@ -10,18 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_text.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
 
 namespace {
 
-std::string grouped(uint64_t value) {
-  std::string digits = std::to_string(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<size_t>(at), ",");
-  }
-  return digits;
-}
+using expected::grouped;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
