@@ -1,4 +1,4 @@
-// File specifications: what the user typed, made into a drive, an absolute
+// File specs: what the user typed, made into a drive, an absolute
 // directory and a file pattern.
 #pragma once
 
@@ -6,14 +6,14 @@
 
 namespace tarn {
 
-// One file specification. Texts are lower case after normalisation; the
+// One file spec. Texts are lower case after normalisation; the
 // host has no length limits, so neither have these fields.
 struct FileSpec {
   std::string drive;     // "c:"
   std::string dir;       // "\util\" with leading and trailing backslash; "\" at the root
   std::string name;      // name pattern, at most 8 characters
   std::string ext;       // ".c", dot and at most 3 characters; "" without an extension
-  std::string path;      // the whole normalised specification, "c:\util\*.c"
+  std::string path;      // the whole normalised file spec, "c:\util\*.c"
   std::string dir_path;  // drive and dir, "c:\util\"; equal texts mean the same directory
 };
 
@@ -23,7 +23,7 @@ struct FileSpec {
 // exist. "/" is accepted as a separator.
 bool normalize_spec(std::string& path);
 
-// Fills drive, dir, name, ext and dir_path from the spec's normalised path.
+// Fills drive, dir, name, ext and dir_path from the file spec's normalised path.
 void split_spec(FileSpec& spec);
 
 // The first `count` characters of a UTF-8 text (all of it when shorter).

@@ -14,7 +14,7 @@
 namespace tarn {
 namespace {
 
-// Orders specifications [first, last) by their path texts, byte by byte.
+// Orders file specs [first, last) by their path texts, byte by byte.
 void order_by_path(std::vector<FileSpec>& specs, size_t first, size_t last) {
   for (size_t j = first; j + 1 < last; ++j) {
     for (size_t i = j + 1; i < last; ++i) {
@@ -51,7 +51,7 @@ size_t add_executable_patterns(std::vector<FileSpec>& specs, size_t start, size_
   return end;
 }
 
-// Drops the specifications that another one of the group already covers.
+// Drops the file specs that another one of the group already covers.
 // Returns the new group end.
 size_t drop_redundant(std::vector<FileSpec>& specs, size_t start, size_t end) {
   size_t i = start;

@@ -6,7 +6,7 @@
 
 namespace tarn {
 
-// Lists every group of file specifications (the current directory when there
+// Lists every group of file specs (the current directory when there
 // are none). Returns when all are listed; ends the run on a failure.
 void run_listing(Lister& lister);
 

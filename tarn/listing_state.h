@@ -1,4 +1,4 @@
-// What the listing of one group of file specifications works with: the drive's
+// What the listing of one group of file specs works with: the drive's
 // figures, the file table and its totals.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The command line: option groups, exclusions, batch strings and file
-// specifications, applied to the lister's state in argument order.
+// file specs, applied to the lister's state in argument order.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ void apply_option_letters(std::string_view letters, uint16_t& options, uint16_t&
 std::string exclusion_extension(std::string_view text);
 
 // What parsing stopped on. `exit_code` 0: go on. 1: the drive of `bad_path` (a
-// file specification, as given) does not exist.
+// file spec, as given) does not exist.
 struct ParseResult {
   int exit_code = 0;
   std::string bad_path;
@@ -29,7 +29,7 @@ struct ParseResult {
 
 // Parses `args` from index `first` on (arguments already lower-cased) into the
 // option words, exclusion_table, the batch strings and spec_table, where every
-// file specification is normalised and split. Stops at the first failure.
+// file spec is normalised and split. Stops at the first failure.
 ParseResult parse_arguments(Lister& lister, const std::vector<std::string>& args, size_t first);
 
 }  // namespace tarn

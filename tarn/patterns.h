@@ -1,4 +1,4 @@
-// Wildcard patterns of file specifications: "*" written out as "?", and
+// Wildcard patterns of file specs: "*" written out as "?", and
 // whether one pattern covers another.
 #pragma once
 

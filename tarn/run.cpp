@@ -65,7 +65,7 @@ PreparedArguments prepare_arguments(std::vector<std::string> args, const EnvLook
   if (args.empty()) args.emplace_back();
   const std::string name = environment_variable_name(args[0]);
   // DOS has no empty variables ("SET TARN=" removes it), so an empty value
-  // counts as unset rather than as an extra specification.
+  // counts as unset rather than as an extra file spec.
   std::optional<std::string> value = name.empty() ? std::nullopt : getenv(name);
   if (value && !value->empty()) {
     args[0] = std::move(*value);

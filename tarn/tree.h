@@ -1,4 +1,4 @@
-// The directory tree view: for each specification of a group, the tree of
+// The directory tree view: for each file spec of a group, the tree of
 // directories below it with the bytes and disk space of every branch.
 #pragma once
 
@@ -15,7 +15,7 @@ namespace tarn {
 // the directory search returned them.
 struct TreeNode {
   std::string dir_name;     // as found; "<root>" or the upper-cased name for the top
-  std::string search_path;  // drive, directory and the specification's pattern
+  std::string search_path;  // drive, directory and the file spec's pattern
   size_t parent = 0;        // index of the parent; the top node is its own parent
   uint8_t dir_attrib = 0x10;
   uint64_t own_bytes = 0;    // matching files in this directory
@@ -28,7 +28,7 @@ struct TreeNode {
   bool has_children = false;
 };
 
-// Reads the tree below one specification: nodes in the order of a
+// Reads the tree below one file spec: nodes in the order of a
 // depth-first read (a directory's children together, when it is read), node 0
 // the top, sizes summed from the deepest level up. Never enters a symbolic
 // link to a directory, never leaves the top node's file system, never visits
@@ -36,7 +36,7 @@ struct TreeNode {
 // the same as one thread's.
 std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec);
 
-// Draws one tree for every specification `first` to `last` of spec_table.
+// Draws one tree for every file spec `first` to `last` of spec_table.
 void draw_tree(Lister& lister, size_t first, size_t last);
 
 }  // namespace tarn

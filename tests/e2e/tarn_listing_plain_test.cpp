@@ -1,6 +1,6 @@
 // The lister's listings without a terminal: whole plain listings of a fixture
 // directory in every layout and order, extension groups, batch lines,
-// exclusions, executables only, redundant specifications, several groups and
+// exclusions, executables only, redundant file specs, several groups and
 // drives, the empty listing and the pause count.
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
@@ -327,7 +327,7 @@ TEST_F(TarnListingPlain, ExecutablesOnlyAndRedundantSpecifications) {
       {{"-6x"}, {bat, com, exe}},
       {{"-6x", "*.c"}, {bat, ac, catc, com, exe}},
       {{"-6x", "*.*", "*.*"}, {bat, com, exe}},
-      // The same specification twice: each file once.
+      // The same file spec twice: each file once.
       {{"-6", "*.c", "*.c"}, {ac, catc}},
       // cat.* covers *.c once the extensions are compared: only cat.* stays.
       {{"-6", "*.c", "cat.*"}, {catc, cath}},

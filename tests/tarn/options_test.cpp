@@ -231,7 +231,7 @@ TEST(PrepareArguments, VariableTakesArgumentZeroAndAllIsLowerCased) {
   EXPECT_TRUE(lister.opt(OPT_PAUSE));
   EXPECT_TRUE(lister.opt2(OPT2_BY_EXT));
 
-  // Without the variable, argument zero is never parsed as a specification.
+  // Without the variable, argument zero is never parsed as a file spec.
   Lister plain = make_lister(default_settings());
   ASSERT_EQ(parse_arguments(plain, without.args, without.first).exit_code, 0);
   EXPECT_TRUE(plain.spec_table.empty());

@@ -73,7 +73,7 @@ TEST(SortFiles, EqualDatesFollowTheHeapOrder) {
   EXPECT_EQ(sorted_names(entries, kSortDate | kSortReverse), (Names{"u", "p", "r", "s", "q", "t"}));
 }
 
-// Equal names (one file found by two specifications) keep the heap's order,
+// Equal names (one file found by two file specs) keep the heap's order,
 // also when a name too long to be packed for the quick comparison (letters
 // beyond ASCII) sends the whole table through the entries themselves.
 TEST(SortFiles, EqualNamesFollowTheHeapOrderWithAndWithoutLongNames) {
