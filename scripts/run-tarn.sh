@@ -3,5 +3,5 @@
 # Extra arguments go to tarn.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-dir="$("$root/scripts/setup.sh" release)"
+dir="$("$root/scripts/setup.sh" release tarn)"
 exec "$dir/tarn/tarn" "$@"

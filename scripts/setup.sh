@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages), configures and builds.
-# Usage: scripts/setup.sh [release|asan]   (default: release)
+# Usage: scripts/setup.sh [release|asan] [target...]   (default: release, everything)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:-release}"
+shift || true
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev libvterm-dev)
@@ -25,5 +28,5 @@ case "$kind" in
   *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$dir" "${flags[@]}" >/dev/null
-cmake --build "$dir" -j"$(nproc)" >&2
+cmake --build "$dir" -j"$(nproc)" "${targets[@]}" >&2
 echo "$dir"

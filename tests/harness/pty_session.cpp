@@ -63,9 +63,15 @@ std::string terminal_modes(int fd) {
     auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
     return std::string(digits, end);
   };
-  std::string out =
-      hex(t.c_iflag) + ":" + hex(t.c_oflag) + ":" + hex(t.c_cflag) + ":" + hex(t.c_lflag);
-  for (int i = 0; i < NCCS; ++i) out += ":" + hex(t.c_cc[i]);
+  std::string out = hex(t.c_iflag);
+  for (unsigned long flags : {t.c_oflag, t.c_cflag, t.c_lflag}) {
+    out += ':';
+    out += hex(flags);
+  }
+  for (int i = 0; i < NCCS; ++i) {
+    out += ':';
+    out += hex(t.c_cc[i]);
+  }
   return out;
 }
 
