@@ -57,6 +57,20 @@ double process_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// One build of the epidemic, set up as its main does after the dialogue.
+std::function<void()> start_epidemic(automata::EpidemicBuild build) {
+  auto* state = new automata::Epidemic;
+  state->build = build;
+  screen::con_text_mode(2, true);
+  automata::epidemic_fill(*state);
+  screen::con_clear();
+  automata::epidemic_begin_picture(*state);
+  return [state] {
+    automata::epidemic_generation(*state);
+    (void)screen::con_key_pressed();  // the loop's key test
+  };
+}
+
 std::vector<Automaton> automata_list() {
   return {
       {"cyclic",
@@ -74,32 +88,8 @@ std::vector<Automaton> automata_list() {
            (void)screen::con_key_pressed();  // the loop's key test
          });
        }},
-      {"vallbyc",
-       [] {
-         auto* state = new automata::Epidemic;
-         state->build = automata::EpidemicBuild::ColourBlocks;
-         screen::con_text_mode(2, true);
-         automata::epidemic_fill(*state);
-         screen::con_clear();
-         automata::epidemic_begin_picture(*state);
-         return std::function<void()>([state] {
-           automata::epidemic_generation(*state);
-           (void)screen::con_key_pressed();
-         });
-       }},
-      {"vallby",
-       [] {
-         auto* state = new automata::Epidemic;
-         state->build = automata::EpidemicBuild::Characters;
-         screen::con_text_mode(2, true);
-         automata::epidemic_fill(*state);
-         screen::con_clear();
-         automata::epidemic_begin_picture(*state);
-         return std::function<void()>([state] {
-           automata::epidemic_generation(*state);
-           (void)screen::con_key_pressed();
-         });
-       }},
+      {"vallbyc", [] { return start_epidemic(automata::EpidemicBuild::ColourBlocks); }},
+      {"vallby", [] { return start_epidemic(automata::EpidemicBuild::Characters); }},
   };
 }
 
