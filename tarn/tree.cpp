@@ -58,6 +58,20 @@ std::string rule_with(const Lister& lister, std::initializer_list<std::pair<int,
   return rule;
 }
 
+// One heading row of the colour header: the texts in normal_color with a bar
+// in frame_color between each two, the last text ending the row.
+void compose_heading_row(Lister& lister, std::initializer_list<std::string> texts) {
+  size_t left = texts.size();
+  for (const std::string& text : texts) {
+    if (--left == 0) {
+      end(lister, text, lister.settings.normal_color);
+    } else {
+      put(lister, text, lister.settings.normal_color);
+      put_bar(lister, "", "");
+    }
+  }
+}
+
 void print_tree_header(Lister& lister, const TreeNode& top) {
   const settings::SettingsBlock& s = lister.settings;
   const FrameChars& f = lister.frame;
@@ -78,26 +92,13 @@ void print_tree_header(Lister& lister, const TreeNode& top) {
     put(lister, "Volume label is ", s.normal_color);
     end(lister, label_text(lister.listing.disk), s.emphasis_color);
     compose_line(lister, first_rule, s.frame_color, COMPOSE_END);
-    put(lister, std::string(21, ' '), s.normal_color);
-    put_bar(lister, "", "");
-    put(lister, "    size of requested     ", s.normal_color);
-    put_bar(lister, "", "");
-    end(lister, "    total size,  including", s.normal_color);
-    put(lister, "Subdirectory names   ", s.normal_color);
-    put_bar(lister, "", "");
-    put(lister, "        directory         ", s.normal_color);
-    put_bar(lister, "", "");
-    end(lister, "     lower subdirectories", s.normal_color);
+    compose_heading_row(
+        lister, {std::string(21, ' '), "    size of requested     ", "    total size,  including"});
+    compose_heading_row(lister, {"Subdirectory names   ", "        directory         ",
+                                 "     lower subdirectories"});
     compose_line(lister, single_rule, s.frame_color, COMPOSE_END);
-    put(lister, std::string(21, ' '), s.normal_color);
-    put_bar(lister, "", "");
-    put(lister, "  in bytes  ", s.normal_color);
-    put_bar(lister, "", "");
-    put(lister, "  disk space ", s.normal_color);
-    put_bar(lister, "", "");
-    put(lister, "   in bytes   ", s.normal_color);
-    put_bar(lister, "", "");
-    end(lister, "  disk space", s.normal_color);
+    compose_heading_row(lister, {std::string(21, ' '), "  in bytes  ", "  disk space ",
+                                 "   in bytes   ", "  disk space"});
     compose_line(lister, last_rule, s.frame_color, COMPOSE_END);
     return;
   }
