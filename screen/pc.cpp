@@ -207,6 +207,8 @@ void start(Presentation presentation, const PcConfig& config) {
   s.drawable = s.fd >= 0 && config.cursor_addressing;
   s.shown = s.drawable;
   s.located = s.drawable && presentation == Presentation::FullScreen;
+  s.break_pending = false;
+  s.in_break = false;
   s.broken = false;
   if (s.fd >= 0) {
     remember_terminal_modes(s.fd);
@@ -490,14 +492,14 @@ bool check_break() {
   if (!s.break_pending || s.in_break) return false;
   s.in_break = true;
   s.keys.clear();
-  if (s.shown && s.located) {
-    con_write("^C");
-    con_newline();
-    present();
-  } else if (s.fd >= 0) {
+  if (s.fd >= 0 && !(s.shown && s.located)) {
     // The screen does not know where the terminal's cursor is (plain output
     // moved it, or the screen never went there): the caret goes there.
     write_all(s.fd, "^C\r\n");
+  } else {
+    con_write("^C");
+    con_newline();
+    present();
   }
   s.finished = true;
   restore_terminal();

@@ -4,6 +4,7 @@
 // never carry a control character, and Ctrl-C mid-output still ends with
 // "^C" and 255.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
 #include <csignal>
@@ -173,9 +174,23 @@ TEST_F(TarnLongOutput, CtrlCInTheMiddleOfOutputShowsCaretCAndEndsWith255) {
   options.args = {"-k1p"};
   auto s = start(options);
   ASSERT_TRUE(s);
+  // Ctrl-S holds the terminal's output, so that tarn is surely stopped in
+  // the middle of a write when Ctrl-C comes; Ctrl-Q lets the output go on.
+  ASSERT_TRUE(s->send("\x13"));
+  const std::string syscall_file = "/proc/" + std::to_string(s->pid()) + "/syscall";
   ASSERT_TRUE(s->wait_until(
-      [&] { return s->terminal_output().find("f100100") != std::string::npos; }, Millis(30000)));
+      [&] {
+        // Held in a write to standard output, or waiting for the terminal
+        // to take the screen's bytes.
+        std::ifstream in(syscall_file);
+        long number = -1;
+        in >> number;
+        return number == SYS_write || number == SYS_poll || number == SYS_ppoll;
+      },
+      Millis(60000)))
+      << "tarn never wrote";
   ASSERT_TRUE(s->send_key(harness::Key::CtrlC));
+  ASSERT_TRUE(s->send("\x11"));
   EXPECT_EQ(s->wait_exit(Millis(30000)).describe(), "exit 255");
   EXPECT_TRUE(s->screen().contains("^C")) << s->dump();
   EXPECT_EQ(s->modes_now(), s->modes_at_start());
