@@ -150,6 +150,18 @@ TEST(Tarnupd, WithoutAnOldListerTheNewReleaseTakesItsName) {
   EXPECT_TRUE(facts(drive.host_path("tarn")) == release);
 }
 
+TEST(Tarnupd, ClosedStandardOutputStopsBeforeAnyChange) {
+  harness::TempDrive drive;
+  lister_files::give_to_file_user(drive.path());
+  put(drive, "tarn", lister_files::small_lister('a'));
+  put(drive, "tarnnew", lister_files::small_lister('b'));
+  const auto before = snapshot(drive);
+  const harness::PlainResult r = run_tarnupd(drive, "exec >&-");
+  EXPECT_EQ(r.status.describe(), "exit 2");
+  EXPECT_EQ(r.err, "Failure writing to standard output: Bad file descriptor\n");
+  EXPECT_TRUE(snapshot(drive) == before);
+}
+
 class TarnupdBuilt : public testing::Test {
  protected:
   void SetUp() override {
