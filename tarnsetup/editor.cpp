@@ -16,6 +16,8 @@ constexpr uint16_t kEscape = 27;
 QuitChoice run_editor(Setup& setup) {
   screen::scr_clear();
   for (;;) {
+    // A terminal that hangs up leaves nobody to type: quit without saving.
+    if (!screen::has_terminal()) return QuitChoice::kDiscard;
     const uint16_t key = screen::read_key();
     if ((key & 0xFF) != kEscape) continue;
     if (!settings_changed(setup)) return QuitChoice::kDiscard;
