@@ -322,7 +322,7 @@ class TreeRead {
         dir.read = read_whole;
         dir.error = error;
         std::shared_ptr<SharedFd> shared;
-        if (read_whole) {
+        if (read_whole && !failure_) {
           for (DirEntry& e : entries) {
             // A link to a directory or another file system would make the
             // walk wander; the same directory met twice would make it loop.
