@@ -169,6 +169,9 @@ TEST_F(SetupEditor, ColoursInTheThreeColourMenus) {
   keys(*s, {Key::Down, Key::F5});
   text(*s, "  ");  // level 1, entry 58: 0x04 -> 0x06
   keys(*s, {Key::Escape});
+  // F1 as VT220 and rxvt send it: back to the first menu, its cursor kept.
+  ASSERT_TRUE(s->send("\x1b[11~"));
+  expect_shown(*s, "<  TARN LOGO color  >");
   quit(*s, "Y");
   EXPECT_EQ(byte(kLogo), 0x15);
   EXPECT_EQ(entry_colour(1), 0x9C);
