@@ -80,11 +80,13 @@ int open_lister_file(Setup& setup) {
   }
   FileCloser closer(fd);
   struct stat st {};
-  if (::fstat(fd, &st) == 0) {
-    setup.file_mode = st.st_mode & 07777;
-    setup.file_uid = st.st_uid;
-    setup.file_gid = st.st_gid;
+  if (::fstat(fd, &st) != 0) {
+    dos::report_system_error("Failure opening TARN.EXE", errno);
+    return 255;
   }
+  setup.file_mode = st.st_mode & 07777;
+  setup.file_uid = st.st_uid;
+  setup.file_gid = st.st_gid;
 
   settings::ExeImage image;
   try {

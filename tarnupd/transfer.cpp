@@ -151,18 +151,16 @@ int run_transfer(Transfer& transfer) {
 
   if (!print({"Opening and reading TARNNEW.EXE\n"})) return kStatusOutputFailed;
   const int destination_fd = open_new_release(transfer);
-  if (destination_fd < 0) {
+  FileCloser destination_closer(destination_fd);
+  struct stat st {};
+  if (destination_fd < 0 || ::fstat(destination_fd, &st) != 0) {
     return print({"I am unable to open TARNNEW.EXE\n", "Perhaps you already ran me once?\n"})
                ? 239
                : kStatusOutputFailed;
   }
-  FileCloser destination_closer(destination_fd);
-  struct stat st {};
-  if (::fstat(destination_fd, &st) == 0) {
-    transfer.destination_mode = st.st_mode & 07777;
-    transfer.destination_uid = st.st_uid;
-    transfer.destination_gid = st.st_gid;
-  }
+  transfer.destination_mode = st.st_mode & 07777;
+  transfer.destination_uid = st.st_uid;
+  transfer.destination_gid = st.st_gid;
 
   if (const int status = load(source_fd, kSourceRole, transfer.source, transfer.source_body)) {
     return status;

@@ -167,6 +167,21 @@ TEST_F(Tarnsetup, WithoutATerminalQuitsWithoutWriting) {
   EXPECT_TRUE(facts(file) == before);
 }
 
+TEST_F(Tarnsetup, FailedStartLeavesTheTerminalAsItWas) {
+  // The messages follow one another where the cursor was; nothing clears the
+  // screen or changes the terminal's modes.
+  auto session = start(as_file_user(tarnsetup_));
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->wait_exit().describe(), "exit 255");
+  EXPECT_EQ(session->row(0), "Opening and reading TARN.EXE") << session->dump();
+  EXPECT_EQ(session->row(1), "Failure opening TARN.EXE: No such file or directory");
+  EXPECT_EQ(session->cursor(), (harness::CursorPos{2, 0}));
+  EXPECT_EQ(session->terminal_output(),
+            "Opening and reading TARN.EXE\r\n"
+            "Failure opening TARN.EXE: No such file or directory\r\n");
+  EXPECT_EQ(session->modes_now(), session->modes_at_start());
+}
+
 TEST_F(Tarnsetup, EscWithoutChangesQuitsWithoutWriting) {
   const std::string file = put_lister();
   const FileFacts before = facts(file);
