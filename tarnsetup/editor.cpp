@@ -1,5 +1,6 @@
 #include "tarnsetup/editor.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -112,7 +113,9 @@ void move_in_grid(EditorState& editor, int key, int last) {
 }
 
 void move_tree(EditorState& editor, int key) {
-  if (key == kUp) editor.tree_level = (editor.tree_level + settings::TREE_LEVELS - 1) % 13;
+  if (key == kUp) {
+    editor.tree_level = (editor.tree_level + settings::TREE_LEVELS - 1) % settings::TREE_LEVELS;
+  }
   if (key == kDown) editor.tree_level = (editor.tree_level + 1) % settings::TREE_LEVELS;
 }
 
