@@ -42,10 +42,12 @@ struct EditorKey {
 };
 
 // The next key, or nothing when no key can come (no terminal and none
-// waiting): the editor then leaves without changing anything.
+// waiting, or a Ctrl-Break has ended the run): the editor then leaves without
+// changing anything.
 std::optional<EditorKey> next_key() {
   if (!screen::has_terminal() && !screen::key_ready()) return std::nullopt;
   const uint16_t key = screen::read_key();
+  if (screen::break_taken()) return std::nullopt;
   const int ch = key & 0xFF;
   if (ch == 0) return EditorKey{true, key >> 8};
   if (ch == kEsc) return EditorKey{true, kEsc};
