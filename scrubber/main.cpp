@@ -1,0 +1,18 @@
+// scrubber: deletes backup files, files of chosen extensions and empty files
+// from whole drives, after a confirmation screen.
+#include <string>
+#include <vector>
+
+#include "dos/drives.h"
+#include "screen/pc.h"
+#include "scrubber/run.h"
+
+int main(int argc, char** argv) {
+  screen::start(screen::Presentation::FullScreen);
+  dos::init_drives();
+  scrubber::Scrubber state;
+  state.has_terminal = screen::has_terminal();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const int code = scrubber::run_scrubber(state, args, scrubber::drive_is_implicit_host_root);
+  screen::exit_program(code);
+}
