@@ -138,24 +138,32 @@ inline Canvas run_screen(long long files, long long bytes, const std::string& dr
   return c;
 }
 
-// The command that runs scrubber. When the tests run as root it runs as the
-// ordinary user 65534, and `owned` (a drive's directory) is given to that user
-// first, so that permissions mean what they mean and a faulty walk cannot
-// touch the host. Empty when scrubber is not built.
-inline std::vector<std::string> scrubber_command(const std::string& owned = "") {
-  const std::string program = harness::built_program("scrubber");
+// Gives `path` and everything below it to the ordinary user 65534 when the
+// tests run as root, so that scrubber, run as that user, may change it.
+inline void hand_over(const std::string& path) {
+  if (geteuid() != 0) return;
+  if (lchown(path.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown " << path;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+    if (lchown(entry.path().c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown " << entry;
+  }
+}
+
+// The command that runs `program` (scrubber unless named). When the tests run
+// as root it runs as the ordinary user 65534, so that permissions mean what
+// they mean and a faulty walk cannot touch the host. Empty when not built.
+inline std::vector<std::string> runner_command(const std::string& program) {
   if (program.empty()) {
     ADD_FAILURE() << "scrubber not found under TARN_BUILD_DIR";
     return {};
   }
   if (geteuid() != 0) return {program};
-  if (!owned.empty()) {
-    if (lchown(owned.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown " << owned;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(owned)) {
-      if (lchown(entry.path().c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown " << entry;
-    }
-  }
   return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program};
+}
+
+// The command that runs scrubber, `owned` handed over first (see hand_over).
+inline std::vector<std::string> scrubber_command(const std::string& owned = "") {
+  if (!owned.empty()) hand_over(owned);
+  return runner_command(harness::built_program("scrubber"));
 }
 
 // Starts scrubber in an 80x25 pseudo-terminal, in `cwd` (the host root when
