@@ -107,6 +107,21 @@ TEST(ScrubberRun, QuestionPerFileTakesOnlyYAndN) {
   EXPECT_FALSE(fs::exists(files[1]));
 }
 
+TEST(ScrubberRun, CtrlCAtTheQuestionEndsTheRunWithNothingMoreDeleted) {
+  harness::TempDrive drive;
+  const auto files = chain(drive, {{"A.BAK", "aa"}, {"B.BAK", "bbb"}});
+  auto s = start_scrubber({"d:", "/p", "/n"}, {{"DOSDRIVES", drive.dosdrives('D')}}, drive.path());
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text("Delete A.BAK? (Y/N)")) << s->dump();
+  ASSERT_TRUE(s->send("\x03"));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 255") << s->dump();
+  // "^C" and its line break go to the status line's window, which scrolls.
+  EXPECT_NE(s->terminal_output().find("^C"), std::string::npos);
+  EXPECT_EQ(s->modes_now(), s->modes_at_start());
+  EXPECT_TRUE(fs::exists(files[0]));
+  EXPECT_TRUE(fs::exists(files[1]));
+}
+
 TEST(ScrubberRun, LongAndHostileNamesFitTheirRow) {
   harness::TempDrive drive;
   const std::string long_name = std::string(40, 'n') + ".bak";
