@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dos/drives.h"
 #include "screen/console.h"
@@ -42,6 +43,24 @@ void write_counter(long long value, int width, int last_col, int row, bool clear
   if (clear) screen::con_clear();
   screen::con_goto(1, 1);
   screen::con_write_int(value, len);
+}
+
+// A list in a mixed box centred on row 13: the heading above the box, entry
+// k on row g + k - 1 with g = (26 - n) div 2. A list longer than the screen
+// holds (20 entries, the heading then on row 1) shows its first 19 entries
+// and "..." on its last row.
+void show_list_box(int x1, int x2, int heading_x, int entry_x, std::string_view heading,
+                   const std::vector<std::string>& entries) {
+  constexpr int kFits = 20;
+  const int count = static_cast<int>(entries.size());
+  const int n = std::min(count, kFits);
+  const int g = (26 - n) / 2;
+  draw_box(x1, g - 1, x2, g + n, BoxStyle::kMixed);
+  write_at(heading_x, g - 2, heading);
+  for (int k = 1; k <= n; ++k) {
+    const bool cut = count > kFits && k == n;
+    write_at(entry_x, g + k - 1, cut ? std::string_view("...") : entries[k - 1]);
+  }
 }
 
 constexpr std::string_view kTitle = "SCRUBBER Disk Cleanup 1.0";
@@ -95,11 +114,7 @@ bool confirm_run(const Scrubber& state) {
   const RunSettings& s = state.settings;
   show_banner();
 
-  const int n = static_cast<int>(s.drive_list.size());
-  int g = (26 - n) / 2;
-  draw_box(10, g - 1, 15, g + n, BoxStyle::kMixed);
-  write_at(10, g - 2, "Drives");
-  for (int k = 1; k <= n; ++k) write_at(12, g + k - 1, s.drive_list[k - 1]);
+  show_list_box(10, 15, 10, 12, "Drives", s.drive_list);
 
   draw_box(19, 11, 60, 16, BoxStyle::kMixed);
   write_at(35, 10, "Options");
@@ -115,11 +130,7 @@ bool confirm_run(const Scrubber& state) {
   write_at(21, 15,
            std::string(".BAK Byte Files Will ") + (s.keep_bak ? "NOT be Deleted" : "be Deleted"));
 
-  const int m = static_cast<int>(s.extension_list.size());
-  g = (26 - m) / 2;
-  draw_box(64, g - 1, 70, g + m, BoxStyle::kMixed);
-  write_at(65, g - 2, "Exten");
-  for (int k = 1; k <= m; ++k) write_at(66, g + k - 1, s.extension_list[k - 1]);
+  show_list_box(64, 70, 65, 66, "Exten", s.extension_list);
 
   write_at(30, 21, "Is this as you wish?");
   draw_box(28, 20, 51, 22, BoxStyle::kDouble);

@@ -100,6 +100,27 @@ Canvas confirmation(const std::vector<std::string>& drives, const std::vector<st
   return c;
 }
 
+// Shows the confirmation for `args`, checks it cell by cell, and answers it:
+// other keys first, extended ones among them, then N.
+void run_confirmation(const std::vector<std::string>& args, const std::string& map,
+                      const std::vector<std::string>& drives, const std::vector<std::string>& exts,
+                      const std::vector<std::string>& options) {
+  auto s = start_scrubber(args, {{"DOSDRIVES", map}});
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text("Is this as you wish?")) << s->dump();
+  ASSERT_TRUE(s->settle());
+  const Canvas want = confirmation(drives, exts, options);
+  expect_screen(*s, want);
+  EXPECT_FALSE(s->screen().cursor_visible());
+  // Other keys, extended ones among them, are ignored; N leaves the screen as it is.
+  ASSERT_TRUE(s->send("x\r"));
+  ASSERT_TRUE(s->send_key(harness::Key::F1));
+  ASSERT_TRUE(s->send("n"));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+  expect_screen(*s, want);
+  expect_orderly_end(*s);
+}
+
 TEST(ScrubberScreens, ConfirmationForOneAndSeveralDrivesAndExtensions) {
   harness::TempDrive drive;
   const std::string map = drive.dosdrives('D') + ";" + drive.dosdrives('E');
@@ -125,21 +146,22 @@ TEST(ScrubberScreens, ConfirmationForOneAndSeveralDrivesAndExtensions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    auto s = start_scrubber(c.args, {{"DOSDRIVES", map}});
-    ASSERT_TRUE(s);
-    ASSERT_TRUE(s->wait_for_text("Is this as you wish?")) << s->dump();
-    ASSERT_TRUE(s->settle());
-    const Canvas want = confirmation(c.drives, c.exts, c.options);
-    expect_screen(*s, want);
-    EXPECT_FALSE(s->screen().cursor_visible());
-    // Other keys, extended ones among them, are ignored; N leaves the screen as it is.
-    ASSERT_TRUE(s->send("x\r"));
-    ASSERT_TRUE(s->send_key(harness::Key::F1));
-    ASSERT_TRUE(s->send("n"));
-    EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
-    expect_screen(*s, want);
-    expect_orderly_end(*s);
+    run_confirmation(c.args, map, c.drives, c.exts, c.options);
   }
+}
+
+TEST(ScrubberScreens, ConfirmationOfMoreExtensionsThanTheScreenHolds) {
+  harness::TempDrive drive;
+  std::vector<std::string> args = {"d:"};
+  std::vector<std::string> shown;
+  for (int i = 1; i <= 24; ++i) {
+    args.push_back("e" + std::to_string(i));
+    if (i <= 19) shown.push_back("E" + std::to_string(i));
+  }
+  shown.push_back("...");
+  run_confirmation(args, drive.dosdrives('D'), {"D:"}, shown,
+                   {"Permission to Delete Will NOT be Asked", "Read Only Files Will NOT be Deleted",
+                    "Zero Byte Files Will be Deleted", ".BAK Byte Files Will be Deleted"});
 }
 
 TEST(ScrubberScreens, WithoutATerminalTheConfirmationAnswersNo) {
