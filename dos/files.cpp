@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 #include "dos/drives.h"
 
@@ -57,10 +60,40 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
-mode_t default_file_mode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// A new file beside `target`, named ".<name>.<random>", created with
+// permissions 0666 that the kernel narrows by the umask: the umask is never
+// changed to learn it, which other threads could see. -1 with errno on failure.
+int create_temp_beside(const std::string& target, std::string& temp) {
+  const std::string stem = directory_of(target) + "/." + target.substr(target.rfind('/') + 1) + ".";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[9];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    temp = stem + suffix;
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Copies user.DOSATTRIB of `from` to the open file `to_fd`, so that a rewrite
+// keeps the hidden, system and archive bits. False, with errno, when the
+// attribute exists but cannot be copied.
+bool copy_dosattrib(const std::string& from, int to_fd) {
+  constexpr const char* kName = "user.DOSATTRIB";
+  char value[256];
+#ifdef __APPLE__
+  const ssize_t got = getxattr(from.c_str(), kName, value, sizeof value, 0, 0);
+#else
+  const ssize_t got = getxattr(from.c_str(), kName, value, sizeof value);
+#endif
+  if (got < 0)
+    return errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOENT;
+#ifdef __APPLE__
+  return fsetxattr(to_fd, kName, value, static_cast<size_t>(got), 0, 0) == 0;
+#else
+  return fsetxattr(to_fd, kName, value, static_cast<size_t>(got), 0) == 0;
+#endif
 }
 
 // Where a rewrite must go: a symbolic link's target, else the path itself.
@@ -116,9 +149,18 @@ bool rename_file(std::string_view from, std::string_view to, RenameMode mode) {
     // The target found the source itself by ignoring case: a change of case.
     target_path = directory_of(target_path) + "/" + last_component(to);
     if (target_path == *source) return true;
-  } else if (target->found && mode == RenameMode::kFailIfExists) {
-    errno = EEXIST;
-    return false;
+  } else if (mode == RenameMode::kFailIfExists) {
+    // One step: the target is checked and taken by the kernel at once.
+    if (renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target_path.c_str(), RENAME_NOREPLACE) ==
+        0) {
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot do it in one step: checked, then renamed.
+    if (target->found) {
+      errno = EEXIST;
+      return false;
+    }
   }
   return rename(source->c_str(), target_path.c_str()) == 0;
 }
@@ -191,7 +233,7 @@ bool write_whole_file(std::string_view dos_path, std::string_view data) {
   if (!host) return false;
   const std::string target = rewrite_target(*host);
 
-  mode_t mode = default_file_mode();
+  std::optional<mode_t> mode;  // the old file's; a new one keeps what the umask gives
   struct stat st {};
   if (stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
@@ -206,10 +248,11 @@ bool write_whole_file(std::string_view dos_path, std::string_view data) {
   }
 
   const std::string directory = directory_of(target);
-  std::string temp = directory + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
+  std::string temp;
+  const int fd = create_temp_beside(target, temp);
   if (fd < 0) return false;
-  const bool written = write_all(fd, data) && fsync(fd) == 0 && fchmod(fd, mode) == 0;
+  const bool written = write_all(fd, data) && fsync(fd) == 0 &&
+                       (!mode || (fchmod(fd, *mode) == 0 && copy_dosattrib(target, fd)));
   if (!written) {
     ErrnoKeeper keep;
     close(fd);

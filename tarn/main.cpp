@@ -1,4 +1,5 @@
 // tarn: the colour directory lister.
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -13,8 +14,13 @@
 #include "tarn/settings_image.h"
 
 int main(int argc, char** argv) {
+  // A working directory that was deleted is no place to list: C: is never
+  // taken in its stead.
+  if (!dos::init_drives()) {
+    std::fputs("Current directory no longer exists\n", stderr);
+    return 1;
+  }
   screen::start(screen::Presentation::Inline);
-  dos::init_drives();
 
   tarn::Lister lister = tarn::make_lister(tarn::settings_image());
   lister.has_terminal = screen::has_terminal();
