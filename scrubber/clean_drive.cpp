@@ -10,6 +10,7 @@
 #include "dos/walker.h"
 #include "screen/console.h"
 #include "scrubber/choice.h"
+#include "scrubber/interruption.h"
 #include "scrubber/result_lines.h"
 #include "scrubber/screens.h"
 
@@ -33,7 +34,7 @@ bool permission_given(const Scrubber& state, const std::string& shown) {
   const size_t room = static_cast<size_t>(kStatusTextWidth) - kAsk.size() - kTail.size();
   show_status(std::string(kAsk) + shown.substr(0, room) + std::string(kTail));
   if (!state.has_terminal) return false;
-  for (;;) {
+  while (!break_taken()) {
     const int key = screen::con_read_key();
     if (key == 0) {
       screen::con_read_key();  // the scan code of an extended key
@@ -42,6 +43,7 @@ bool permission_given(const Scrubber& state, const std::string& shown) {
     if (key == 'y' || key == 'Y') return true;
     if (key == 'n' || key == 'N') return false;
   }
+  return false;
 }
 
 // Deletes one chosen file relative to its open directory. A read-only file
@@ -63,6 +65,7 @@ void clean_one_file(Scrubber& state, const dos::OpenDir& dir, const dos::DirEntr
   const RunSettings& settings = state.settings;
   const std::string shown = screen_text(entry.name);
   if (settings.ask_permission && !permission_given(state, shown)) return;
+  if (break_taken()) return;
   if ((entry.attrib & kReadOnly) && !settings.delete_read_only) {
     write_result_line(state, read_only_line(shown));
     return;
@@ -96,6 +99,7 @@ void clean_directory(Scrubber& state, dos::Walker& walk, size_t index) {
     // What was read is sound; the rest of the directory is left alone.
   }
   for (const dos::DirEntry& entry : entries) {
+    if (break_taken()) return;
     if (is_candidate(entry, state.settings)) clean_one_file(state, dir, entry);
   }
 }
@@ -130,6 +134,7 @@ bool clean_drive(Scrubber& state, std::string_view drive) {
 
   // Cleaning, in breadth-first order: the root, then level by level.
   for (const size_t index : walk->breadth_first()) {
+    if (break_taken()) break;
     const dos::WalkDir& dir = walk->dirs()[index];
     if (!dir.read) {
       show_status(screen_text(walk->dos_path(index)) + " - " + short_reason(dir.error));

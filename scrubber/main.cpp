@@ -1,5 +1,6 @@
 // scrubber: deletes backup files, files of chosen extensions and empty files
 // from whole drives, after a confirmation screen.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,13 @@
 #include "scrubber/run.h"
 
 int main(int argc, char** argv) {
+  // A working directory that was deleted is no place to start from, and no
+  // drive is taken in its stead.
+  if (!dos::init_drives()) {
+    std::fputs("Current directory no longer exists\n", stderr);
+    return 1;
+  }
   screen::start(screen::Presentation::FullScreen);
-  dos::init_drives();
   scrubber::Scrubber state;
   state.has_terminal = screen::has_terminal();
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -3,6 +3,7 @@
 #include "dos/drives.h"
 #include "screen/console.h"
 #include "scrubber/clean_drive.h"
+#include "scrubber/interruption.h"
 #include "scrubber/screens.h"
 
 namespace scrubber {
@@ -50,6 +51,7 @@ int run_scrubber(Scrubber& state, const std::vector<std::string>& args,
   }
 
   if (!state.settings.skip_confirmation && !confirm_run(state)) {
+    if (break_taken()) return 0;
     finish_run(state);
     return 0;
   }
@@ -59,6 +61,7 @@ int run_scrubber(Scrubber& state, const std::vector<std::string>& args,
   state.list_row = 0;
   show_run_screen(state);
   for (const std::string& drive : state.settings.drive_list) {
+    if (break_taken()) return 0;  // the top level ends with the break's status
     show_drive(drive);
     if (!clean_drive(state, drive)) {
       fail_with(ErrorScreen::kDriveNotEntered);
@@ -66,6 +69,7 @@ int run_scrubber(Scrubber& state, const std::vector<std::string>& args,
       return 0;
     }
   }
+  if (break_taken()) return 0;
   show_status("Finished");
   pause_ms(4000);
   finish_run(state);

@@ -7,6 +7,7 @@
 #include "dos/drives.h"
 #include "screen/console.h"
 #include "screen/pc.h"
+#include "scrubber/interruption.h"
 
 namespace scrubber {
 namespace {
@@ -136,7 +137,7 @@ bool confirm_run(const Scrubber& state) {
   draw_box(28, 20, 51, 22, BoxStyle::kDouble);
 
   if (!state.has_terminal) return false;
-  for (;;) {
+  while (!break_taken()) {
     const int key = screen::con_read_key();
     if (key == 0) {
       screen::con_read_key();  // the scan code of an extended key
@@ -145,6 +146,7 @@ bool confirm_run(const Scrubber& state) {
     if (key == 'y' || key == 'Y') return true;
     if (key == 'n' || key == 'N') return false;
   }
+  return false;
 }
 
 void show_run_screen(const Scrubber& state) {
