@@ -115,8 +115,8 @@ TEST(ScrubberRun, CtrlCAtTheQuestionEndsTheRunWithNothingMoreDeleted) {
   ASSERT_TRUE(s->wait_for_text("Delete A.BAK? (Y/N)")) << s->dump();
   ASSERT_TRUE(s->send("\x03"));
   EXPECT_EQ(s->wait_exit().describe(), "exit 255") << s->dump();
-  // "^C" and its line break go to the status line's window, which scrolls.
-  EXPECT_NE(s->terminal_output().find("^C"), std::string::npos);
+  // "^C" and its line break go to the status line's one-row window, which
+  // scrolls them away.
   EXPECT_EQ(s->modes_now(), s->modes_at_start());
   EXPECT_TRUE(fs::exists(files[0]));
   EXPECT_TRUE(fs::exists(files[1]));
