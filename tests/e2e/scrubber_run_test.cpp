@@ -107,6 +107,24 @@ TEST(ScrubberRun, QuestionPerFileTakesOnlyYAndN) {
   EXPECT_FALSE(fs::exists(files[1]));
 }
 
+TEST(ScrubberRun, RefusedDeletionIsListedWithItsReasonAndNotCounted) {
+  harness::TempDrive drive;
+  ASSERT_TRUE(drive.write_file("frozen/F.BAK", "frozen"));
+  ASSERT_TRUE(drive.write_file("locked/L.BAK", "locked"));
+  ASSERT_TRUE(drive.write_file("locked2/M.BAK", "locked"));
+  ASSERT_TRUE(drive.apply("frozen", {{}, 0555}));
+  ASSERT_TRUE(drive.apply("locked", {{}, 0}));
+  ASSERT_TRUE(drive.apply("locked2", {{}, 0}));
+  auto s = start_scrubber({"d:", "/n"}, {{"DOSDRIVES", drive.dosdrives('D')}}, drive.path());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+  // The folders that cannot be entered are skipped; the run goes on to its end.
+  Canvas want = run_screen(0, 0, "D:", "Finished");
+  list_line(want, 1, " F.BAK Not Deleted - no permission");
+  expect_screen(*s, want);
+  EXPECT_TRUE(fs::exists(drive.host_path("frozen/F.BAK")));
+}
+
 TEST(ScrubberRun, CtrlCAtTheQuestionEndsTheRunWithNothingMoreDeleted) {
   harness::TempDrive drive;
   const auto files = chain(drive, {{"A.BAK", "aa"}, {"B.BAK", "bbb"}});
