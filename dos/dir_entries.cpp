@@ -234,10 +234,10 @@ void read_facts(int dir_fd, uint8_t attr_mask, const ReadOptions& options,
 // does not need.
 class NameStream {
  public:
-  explicit NameStream(int dir_fd) {
+  NameStream(int dir_fd, bool rewind) {
 #ifdef __linux__
     fd_ = dir_fd;
-    if (lseek(fd_, 0, SEEK_SET) < 0) {
+    if (rewind && lseek(fd_, 0, SEEK_SET) < 0) {
       error_ = errno;
       fd_ = -1;
     }
@@ -326,7 +326,7 @@ bool read_entry(int dir_fd, const char* name, DirEntry& out, bool with_dates) {
 
 int read_dir_entries(int dir_fd, std::string_view pattern, uint8_t attr_mask,
                      std::vector<DirEntry>& out, const ReadOptions& options) {
-  NameStream names(dir_fd);
+  NameStream names(dir_fd, options.rewind);
   // The catch-all patterns match every name: no need to test each one.
   const bool every_name = pattern == "????????.???" || pattern == "*.*";
   // The names first, then the facts of each, which are system calls that

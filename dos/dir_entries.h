@@ -46,6 +46,9 @@ inline constexpr uint8_t kStoredAttributeBits = 0x02 | 0x04 | 0x20;  // hidden, 
 struct ReadOptions {
   bool with_dates = true;  // false: date and time stay 0 (walks that show none)
   unsigned threads = 1;    // large directories are shared out among this many threads
+  // The descriptor may have been read before: the read starts over from the
+  // first entry. A walk that has just opened it says false and spares a call.
+  bool rewind = true;
 };
 
 // Appends to `out` the entries of the open directory `dir_fd` whose names

@@ -84,7 +84,8 @@ bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
   const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));
   // A failed read of the directory ends the search as one that cannot be
   // read: a part of a listing is never given as the whole of it.
-  if (handle.read(pattern, attr_mask, s.entries, {.with_dates = true, .threads = cores}) != 0) {
+  if (handle.read(pattern, attr_mask, s.entries,
+                  {.with_dates = true, .threads = cores, .rewind = false}) != 0) {
     s.entries.clear();
     return false;
   }

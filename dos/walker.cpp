@@ -301,8 +301,9 @@ class TreeRead {
         job.parent.reset();
         entries.clear();
         if (fd >= 0) {
-          error = read_dir_entries(fd, pattern_, mask_, entries,
-                                   {.with_dates = options_.with_dates, .threads = 1});
+          error =
+              read_dir_entries(fd, pattern_, mask_, entries,
+                               {.with_dates = options_.with_dates, .threads = 1, .rewind = false});
         }
         if (fd >= 0 && error == 0) {
           read_whole = true;
@@ -318,11 +319,12 @@ class TreeRead {
       }
 
       lock.lock();
+      const size_t jobs_before = jobs_.size();
       try {
         dir.read = read_whole;
         dir.error = error;
         std::shared_ptr<SharedFd> shared;
-        if (read_whole) {
+        if (read_whole && !failure_) {
           for (DirEntry& e : entries) {
             // A link to a directory or another file system would make the
             // walk wander; the same directory met twice would make it loop.
@@ -351,7 +353,8 @@ class TreeRead {
       }
       if (fd >= 0) close(fd);
       --busy_;
-      ready_.notify_all();
+      // Waiting threads are woken for new jobs, or to end when all is done.
+      if (jobs_.size() > jobs_before || busy_ == 0 || failure_) ready_.notify_all();
     }
     ready_.notify_all();
   }

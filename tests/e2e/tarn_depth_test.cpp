@@ -17,13 +17,13 @@ namespace {
 
 class TarnDepth : public testing::Test {
  protected:
-  // Runs a shell script with the lister as $0 in the drive's root, with
+  // Runs a bash script with the lister as $0 in the drive's root, with
   // the drive as C:.
   harness::PlainResult run_script(const std::string& script) {
     const std::string tarn = harness::built_program("tarn");
     EXPECT_FALSE(tarn.empty()) << "tarn not found under TARN_BUILD_DIR";
     harness::PlainOptions options;
-    options.program = "/bin/sh";
+    options.program = "/bin/bash";  // its cd goes on past PATH_MAX by relative steps
     options.args = {"-c", script, tarn};
     options.cwd = drive_.path();
     options.env["DOSDRIVES"] = drive_.dosdrives('C');
