@@ -7,12 +7,13 @@
 set -euo pipefail
 source_dir=$1
 
-# Every status each program can end with. Ctrl-C ends every one with 255;
-# the full-screen demos end with 1 when there is no terminal to draw on.
+# Every status each program can end with. Ctrl-C ends the programs that use
+# the screen with 255; a failed write to standard output ends the lister
+# family with 2; the demos end with 1 when there is no terminal to draw on.
 declare -A statuses=(
   [tarn]="0 1 2 255"
-  [tarnsetup]="0 3 80 81 85 127 255"
-  [tarnupd]="0 3 80 81 85 96 97 101 126 127 239 255"
+  [tarnsetup]="0 2 3 80 81 85 127 255"
+  [tarnupd]="0 2 3 80 81 85 96 97 101 126 127 239 255"
   [scrubber]="0 255"
   [cyclic]="1 255"
   [torus]="0 1 255"
