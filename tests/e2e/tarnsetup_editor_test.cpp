@@ -132,7 +132,7 @@ class SetupEditor : public testing::Test {
     std::vector<uint8_t> image = saved();
     return static_cast<uint16_t>(image[body_ + body_offset] | image[body_ + body_offset + 1] << 8);
   }
-  // The saved file equals the original but for these body offsets.
+  // The saved file equals the file as it was but for these body offsets.
   void expect_only_changed(std::initializer_list<size_t> offsets) const {
     std::vector<uint8_t> now = saved();
     ASSERT_EQ(now.size(), original_.size());
@@ -307,6 +307,22 @@ TEST_F(SetupEditor, TheSaveQuestion) {
   text(*s, "4");
   quit(*s, "Y");
   EXPECT_EQ(byte(kLogo), 0x14);
+}
+
+// Ctrl-C is Ctrl-Break: the run ends with 255 and writes nothing, at the
+// menus and inside a colour prompt alike, changes made or not.
+TEST_F(SetupEditor, CtrlBreakEndsWithoutWriting) {
+  for (bool in_prompt : {false, true}) {
+    SCOPED_TRACE(in_prompt ? "in a colour prompt" : "at the menus");
+    auto s = start_setup();
+    ASSERT_TRUE(s);
+    keys(*s, {Key::F5});
+    text(*s, "7");
+    if (in_prompt) keys(*s, {Key::F6});
+    ASSERT_TRUE(s->send_key(Key::CtrlC));
+    EXPECT_EQ(s->wait_exit().describe(), "exit 255") << s->dump();
+    expect_unchanged();
+  }
 }
 
 TEST_F(SetupEditor, OptionLetters) {
