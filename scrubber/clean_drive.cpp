@@ -33,17 +33,7 @@ bool permission_given(const Scrubber& state, const std::string& shown) {
   constexpr std::string_view kAsk = "Delete ", kTail = "? (Y/N)";
   const size_t room = static_cast<size_t>(kStatusTextWidth) - kAsk.size() - kTail.size();
   show_status(std::string(kAsk) + shown.substr(0, room) + std::string(kTail));
-  if (!state.has_terminal) return false;
-  while (!screen::break_taken()) {
-    const int key = screen::con_read_key();
-    if (key == 0) {
-      screen::con_read_key();  // the scan code of an extended key
-      continue;
-    }
-    if (key == 'y' || key == 'Y') return true;
-    if (key == 'n' || key == 'N') return false;
-  }
-  return false;
+  return answer_yes_no(state);
 }
 
 // Deletes one chosen file relative to its open directory. A read-only file

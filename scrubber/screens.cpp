@@ -135,6 +135,10 @@ bool confirm_run(const Scrubber& state) {
   write_at(30, 21, "Is this as you wish?");
   draw_box(28, 20, 51, 22, BoxStyle::kDouble);
 
+  return answer_yes_no(state);
+}
+
+bool answer_yes_no(const Scrubber& state) {
   if (!state.has_terminal) return false;
   while (!screen::break_taken()) {
     const int key = screen::con_read_key();

@@ -54,6 +54,10 @@ void show_banner();
 // true for Y. Without a terminal nobody can say yes: false at once.
 bool confirm_run(const Scrubber& state);
 
+// Waits for Y or N (other keys, extended ones included, are passed over):
+// true for Y. No without a terminal, and once a Ctrl-Break has ended the run.
+bool answer_yes_no(const Scrubber& state);
+
 // The run screen with both counters at their current values.
 void show_run_screen(const Scrubber& state);
 // The drive being cleaned, in the box left of the status line.
