@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dos/drives.h"
+#include "dos/host_file.h"
 #include "dos/replace_file.h"
 
 namespace dos {
@@ -21,12 +22,6 @@ std::optional<std::string> resolve_host(std::string_view dos_path) {
   std::optional<std::string> host = host_path(dos_path);
   if (!host) errno = ENOENT;
   return host;
-}
-
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string last_component(std::string_view dos_path) {

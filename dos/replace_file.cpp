@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <random>
 
+#include "dos/host_file.h"
+
 namespace dos {
 
 namespace {
@@ -41,12 +43,6 @@ class InterruptionsDeferred {
   sigset_t old_mask_{};
   struct sigaction old_xfsz_ {};
 };
-
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string base_name(const std::string& path) {
   const std::size_t slash = path.rfind('/');

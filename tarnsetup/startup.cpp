@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "dos/host_file.h"
 #include "dos/messages.h"
 #include "settings/block.h"
 #include "settings/exe_image.h"
@@ -20,27 +21,9 @@ namespace {
 
 constexpr int kStatusOutputFailed = 2;
 
-// Closes the descriptor when the start-up is over, on every path.
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() { ::close(fd_); }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-
- private:
-  int fd_;
-};
-
 int output_failed() {
   dos::report_system_error("Write error", errno);
   return kStatusOutputFailed;
-}
-
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The file a save replaces: the named one, or what a symbolic link names.
@@ -58,8 +41,8 @@ int open_for_update(const Setup& setup) {
   int fd = ::open(setup.file_path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0 && errno == ETXTBSY) fd = ::open(setup.file_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
-  if (::faccessat(AT_FDCWD, directory_of(setup.target_path).c_str(), W_OK | X_OK, AT_EACCESS) !=
-      0) {
+  if (::faccessat(AT_FDCWD, dos::directory_of(setup.target_path).c_str(), W_OK | X_OK,
+                  AT_EACCESS) != 0) {
     const int error = errno;
     ::close(fd);
     errno = error;
@@ -78,7 +61,7 @@ int open_lister_file(Setup& setup) {
     dos::report_system_error("Failure opening TARN.EXE", errno);
     return 255;
   }
-  FileCloser closer(fd);
+  dos::FdCloser closer(fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     dos::report_system_error("Failure opening TARN.EXE", errno);

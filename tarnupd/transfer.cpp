@@ -11,6 +11,7 @@
 #include <new>
 #include <string_view>
 
+#include "dos/host_file.h"
 #include "dos/messages.h"
 #include "dos/replace_file.h"
 #include "settings/block.h"
@@ -21,19 +22,6 @@ namespace tarnupd {
 namespace {
 
 constexpr int kStatusOutputFailed = 2;
-
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-
- private:
-  int fd_;
-};
 
 // Writes each text in turn; false after the report when standard output fails.
 bool print(std::initializer_list<std::string_view> texts) {
@@ -147,11 +135,11 @@ int run_transfer(Transfer& transfer) {
   }
   const int source_fd = ::open(transfer.old_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (source_fd < 0) return rename_new_release(transfer);
-  FileCloser source_closer(source_fd);
+  dos::FdCloser source_closer(source_fd);
 
   if (!print({"Opening and reading TARNNEW.EXE\n"})) return kStatusOutputFailed;
   const int destination_fd = open_new_release(transfer);
-  FileCloser destination_closer(destination_fd);
+  dos::FdCloser destination_closer(destination_fd);
   struct stat st {};
   if (destination_fd < 0 || ::fstat(destination_fd, &st) != 0) {
     return print({"I am unable to open TARNNEW.EXE\n", "Perhaps you already ran me once?\n"})
