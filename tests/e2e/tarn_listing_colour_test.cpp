@@ -265,6 +265,27 @@ TEST_F(TarnListingColour, PauseAfter24RowsThenEsc) {
   EXPECT_EQ(s->row(23).substr(0, 3), "f43") << s->dump();
 }
 
+TEST_F(TarnListingColour, AltLetterAtAPauseGoesOn) {
+  // 30 files: one pause in either mode. Alt-x goes on like any key but Esc,
+  // so the listing ends with its footer and code 0 (Esc would end it at once,
+  // in plain mode with code 1).
+  for (int i = 0; i < 30; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%02d.txt", i);
+    ASSERT_TRUE(drive_.make_file(name, 1, {utc(2020, 1, 1, 0, 0, 0), {}}));
+  }
+  for (const char* options : {"-1", "-1k"}) {
+    auto s = start({options, "*.txt"});
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text(kPause)) << options << "\n" << s->dump();
+    ASSERT_TRUE(s->settle());
+    ASSERT_TRUE(s->send("\x1bx"));  // Alt-x as a terminal sends it
+    EXPECT_EQ(s->wait_exit().describe(), "exit 0") << options << "\n" << s->dump();
+    EXPECT_TRUE(s->screen().contains("30 files totalling 30 bytes")) << options << "\n"
+                                                                     << s->dump();
+  }
+}
+
 TEST_F(TarnListingColour, BatchLinesAreNeverColoured) {
   harness::PtyOptions options;
   options.stdout_to = harness::Redirect::pipe();
