@@ -11,8 +11,8 @@
 namespace tarn {
 namespace {
 
-// A dot and up to three characters, blank-padded to four characters (not
-// bytes: a host extension may hold letters beyond ASCII).
+// A dot and up to three columns of characters, blank-padded to four columns
+// (not bytes: a host extension may hold letters beyond ASCII, or wide ones).
 std::string padded_extension(std::string ext) {
   const size_t width = text_width(ext);
   if (width == 2 || width == 3) ext.append(4 - width, ' ');
@@ -32,12 +32,18 @@ void remove_excluded(Lister& lister) {
 void split_found_name(const std::string& found, FileEntry& entry) {
   const size_t dot = found.rfind('.');
   if (dot == std::string::npos) {
-    entry.name = cut_chars(found, 8);
+    entry.name = cut_width(found, 8);
     entry.ext.clear();
   } else {
-    entry.name = cut_chars(found.substr(0, dot), 8);
-    entry.ext = padded_extension(cut_chars(found.substr(dot), 4));
+    entry.name = cut_width(std::string_view(found).substr(0, dot), 8);
+    entry.ext = padded_extension(cut_width(std::string_view(found).substr(dot), 4));
   }
+}
+
+std::string short_name(std::string_view found) {
+  const size_t dot = found.rfind('.');
+  if (dot == std::string_view::npos) return cut_width(found, 8);
+  return cut_width(found.substr(0, dot), 8) + cut_width(found.substr(dot), 4);
 }
 
 void scan_spec(Lister& lister, const FileSpec& spec) {

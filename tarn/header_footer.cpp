@@ -70,8 +70,9 @@ void read_disk_figures(Lister& lister, char letter) {
   if (search.first(pattern, dos::kAttrLabel)) {
     const std::string& label = search.entry().name;
     const size_t dot = label.find('.');
-    disk.volume_name = cut_chars(label.substr(0, dot), 8);
-    disk.volume_ext = dot == std::string::npos ? "" : cut_chars(label.substr(dot + 1), 3);
+    disk.volume_name = cut_width(std::string_view(label).substr(0, dot), 8);
+    disk.volume_ext =
+        dot == std::string::npos ? "" : cut_width(std::string_view(label).substr(dot + 1), 3);
   }
 }
 

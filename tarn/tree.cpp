@@ -7,6 +7,7 @@
 #include "tarn/compose.h"
 #include "tarn/entry_format.h"
 #include "tarn/figures.h"
+#include "tarn/file_table.h"
 #include "tarn/header_footer.h"
 #include "tarn/paging.h"
 #include "tarn/plain_output.h"
@@ -125,7 +126,8 @@ void print_tree_header(Lister& lister, const TreeNode& top) {
 }
 
 void print_tree_line(Lister& lister, const TreeNode& node) {
-  std::string name = shown_name(lister, node.dir_name);
+  // Cut to 8.3 as the listings cut names, so the figures keep their columns.
+  std::string name = short_name(shown_name(lister, node.dir_name));
   if (!lister.opt(settings::OPT_UPPERCASE)) {
     lower_ascii(name);
   } else if (node.depth > 0) {
