@@ -97,6 +97,7 @@ void compose_empty_row(Lister& lister) {
   } else {
     ++d.cur_row;
   }
+  d.after_empty_row = true;
 }
 
 void print_header(Lister& lister, const std::string& dir_path) {

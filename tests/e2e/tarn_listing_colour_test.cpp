@@ -166,9 +166,9 @@ TEST_F(TarnListingColour, OneColumnFieldsHeaderAndFooter) {
     col += static_cast<int>(text.size());
   }
   EXPECT_EQ(col - 1, 78) << "the free space ends in column 78";
-  // The empty row after the footer is left as it was; the run ends below it.
+  // The shell's prompt comes on the row right after the footer.
   EXPECT_EQ(s->row(available->row + 1), "");
-  EXPECT_EQ(s->cursor(), (harness::CursorPos{available->row + 2, 0})) << s->dump();
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{available->row + 1, 0})) << s->dump();
 }
 
 TEST_F(TarnListingColour, SeparatorsOfEveryTemplateAndShortRowsToColumn79) {

@@ -175,6 +175,8 @@ TEST(TarnTreeColour, HeaderLinesAndFooterCellByCell) {
               std::string(static_cast<size_t>(available->col), 'f') + free_colours);
   }
   EXPECT_EQ(available->col + 23 + static_cast<int>(free_text.size()) + 6 - 1, 78);
+  // The shell's prompt comes on the row right after the footer.
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{available->row + 1, 0})) << s->dump();
 }
 
 }  // namespace
