@@ -4,6 +4,7 @@
 #include "tarn/entry_format.h"
 #include "tarn/ext_colors.h"
 #include "tarn/layouts.h"
+#include "tarn/read_progress.h"
 #include "tarn/sorting.h"
 
 #include "tarn/ascii_case.h"
@@ -76,7 +77,16 @@ void collect_files(Lister& lister, size_t first, size_t last) {
   l.file_table.clear();
   l.list_bytes = 0;
   l.list_space = 0;
-  for (size_t slot = first; slot <= last; ++slot) scan_spec(lister, lister.spec_table[slot]);
+  {
+    ReadProgress progress(lister);
+    for (size_t slot = first; slot <= last; ++slot) {
+      const FileSpec& spec = lister.spec_table[slot];
+      progress.reading(spec.dir_path);
+      const size_t before = l.file_table.size();
+      scan_spec(lister, spec);
+      progress.directory_read(spec.dir_path, l.file_table.size() - before);
+    }
+  }  // the progress line is gone before the listing
 
   // Batch lines name each file exactly as the file system reports it; the
   // listings show names in lower case, or in upper case with option u.
