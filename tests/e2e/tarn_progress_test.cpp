@@ -124,8 +124,8 @@ TEST_F(TarnProgress, RedirectedOutputNeverHoldsIt) {
   // Batch lines carry no figures: byte for byte.
   harness::PtyOptions options;
   options.stdout_to = harness::Redirect::pipe();
-  const std::vector<std::string> batch = {"-b", "l\\*.x0", "l\\*.x1", "l\\*.x2", "l\\*.x3",
-                                          "l\\*.x4", "l\\*.x5", "l\\*.x6"};
+  const std::vector<std::string> batch = {"-b",      "l\\*.x0", "l\\*.x1", "l\\*.x2",
+                                          "l\\*.x3", "l\\*.x4", "l\\*.x5", "l\\*.x6"};
   auto s = run_in_pty(batch, options);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->captured_stdout(), run_without_terminal(batch).out);
