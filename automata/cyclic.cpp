@@ -4,9 +4,10 @@
 #include "screen/pc.h"
 
 int main() {
-  screen::start(screen::Presentation::FullScreen);
+  if (!screen::start_full_screen("cyclic")) return 1;
   automata::Cyclic state;
   automata::cyclic_start(state);
-  // The only way out is Ctrl-Break, which the console notices at the counter line.
-  for (;;) automata::cyclic_generation(state);
+  // The only way out is Ctrl-Break, which the console takes at the counter line.
+  while (!screen::break_taken()) automata::cyclic_generation(state);
+  return screen::finish_program(0);
 }

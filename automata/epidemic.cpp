@@ -9,9 +9,11 @@
 #endif
 
 int main() {
-  screen::start(screen::Presentation::FullScreen);
+  if (!screen::start_full_screen(EPIDEMIC_COLOUR_BLOCKS ? "vallbyc" : "vallby")) return 1;
   automata::Epidemic state;
   state.build = EPIDEMIC_COLOUR_BLOCKS ? automata::EpidemicBuild::ColourBlocks
                                        : automata::EpidemicBuild::Characters;
-  screen::exit_program(automata::epidemic_run(state));
+  // After a Ctrl-Break the dialogue's questions take their defaults and the
+  // run's key test stops it; finish_program gives the break's status.
+  return screen::finish_program(automata::epidemic_run(state));
 }

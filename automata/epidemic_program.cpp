@@ -3,6 +3,7 @@
 #include "automata/epidemic_answers.h"
 #include "automata/generation.h"
 #include "screen/console.h"
+#include "screen/pc.h"
 
 namespace automata {
 
@@ -91,9 +92,12 @@ void epidemic_generation(Epidemic& state) {
 }
 
 int epidemic_run(Epidemic& state) {
-  while (state.params.g > 0) {
+  // A Ctrl-Break ends the run wherever it comes: the key waits and tests
+  // return at once from then on, and the loop stops here.
+  while (state.params.g > 0 && !screen::break_taken()) {
     screen::con_text_background(0);
     epidemic_dialogue(state);
+    if (screen::break_taken()) break;
     epidemic_begin_picture(state);
     if (state.params.g <= 0) break;
     // The key that stops the picture is not read here: it becomes the first

@@ -5,13 +5,14 @@
 #include "screen/pc.h"
 
 int main() {
-  screen::start(screen::Presentation::FullScreen);
+  if (!screen::start_full_screen("torus")) return 1;
   automata::Torus state;
   automata::torus_start(state);
   // The key that ends the run is only looked at, never read: it stays for
-  // whatever reads the keyboard next. The display stays as it is.
+  // whatever reads the keyboard next. The display stays as it is. A
+  // Ctrl-Break counts as a key here and ends the run with its own status.
   do {
     automata::torus_generation(state);
   } while (!screen::con_key_pressed());
-  screen::exit_program(0);
+  return screen::finish_program(0);
 }

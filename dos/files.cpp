@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dos/drives.h"
+#include "dos/replace_file.h"
 
 namespace dos {
 namespace {
@@ -31,30 +32,6 @@ std::string directory_of(const std::string& path) {
 std::string last_component(std::string_view dos_path) {
   const std::size_t cut = dos_path.find_last_of("\\/:");
   return std::string(cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1));
-}
-
-// Keeps errno across the clean-up calls of a failure path.
-class ErrnoKeeper {
- public:
-  ErrnoKeeper() : saved_(errno) {}
-  ~ErrnoKeeper() { errno = saved_; }
-  ErrnoKeeper(const ErrnoKeeper&) = delete;
-  ErrnoKeeper& operator=(const ErrnoKeeper&) = delete;
-
- private:
-  int saved_;
-};
-
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 mode_t default_file_mode() {
@@ -205,29 +182,11 @@ bool write_whole_file(std::string_view dos_path, std::string_view data) {
     mode = st.st_mode & 07777;
   }
 
-  const std::string directory = directory_of(target);
-  std::string temp = directory + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  const bool written = write_all(fd, data) && fsync(fd) == 0 && fchmod(fd, mode) == 0;
-  if (!written) {
-    ErrnoKeeper keep;
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  if (close(fd) != 0 || rename(temp.c_str(), target.c_str()) != 0) {
-    ErrnoKeeper keep;
-    unlink(temp.c_str());
-    return false;
-  }
-  // The rename itself lasts only once the directory is on disk too.
-  const int dir_fd = open(directory.c_str(), O_RDONLY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    fsync(dir_fd);
-    close(dir_fd);
-  }
-  return true;
+  const FileLook look{mode, static_cast<uid_t>(-1), static_cast<gid_t>(-1)};
+  const ReplaceResult done =
+      replace_file(target, {reinterpret_cast<const uint8_t*>(data.data()), data.size()}, look);
+  if (!done) errno = done.error;
+  return static_cast<bool>(done);
 }
 
 }  // namespace dos

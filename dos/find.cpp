@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "dos/dates.h"
 #include "dos/dir_handle.h"
 #include "dos/drives.h"
+#include "dos/thread_signals.h"
 
 namespace dos {
 namespace {
@@ -119,6 +121,7 @@ void read_facts(int dir_fd, const std::string& prefix, uint8_t attr_mask,
   std::vector<std::exception_ptr> failures(cores);
   const size_t share = (n + cores - 1) / cores;
   size_t begin = share;  // the calling thread reads the first share
+  std::optional<SignalsBlockedForNewThreads> no_signals_for_helpers(std::in_place);
   for (unsigned t = 1; t < cores && begin < n; ++t, begin += share) {
     const size_t end = std::min(n, begin + share);
     try {
@@ -134,6 +137,7 @@ void read_facts(int dir_fd, const std::string& prefix, uint8_t attr_mask,
       read_facts_range(dir_fd, prefix, attr_mask, entries, keep, begin, end);
     }
   }
+  no_signals_for_helpers.reset();
   try {
     read_facts_range(dir_fd, prefix, attr_mask, entries, keep, 0, std::min(n, share));
   } catch (...) {

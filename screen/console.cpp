@@ -58,7 +58,7 @@ void put_char(ConsoleState& c, uint8_t ch) {
 }
 
 void write_text(std::string_view text) {
-  check_break();
+  if (check_break()) return;  // the run is ending: nothing more is written
   ConsoleState& c = con();
   for (char ch : text) put_char(c, static_cast<uint8_t>(ch));
   present_soon();

@@ -1,5 +1,6 @@
 #include "screen/key_decoder.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "screen/cp437.h"
@@ -222,7 +223,53 @@ KeyDecoder::Step KeyDecoder::decode_one(std::vector<KeyEvent>& out, bool final) 
   return Step::Done;
 }
 
+KeyDecoder::Report KeyDecoder::decode_cursor_report(std::vector<KeyEvent>& out, bool final) {
+  // ESC [ digits ; digits R. Digits beyond a few are read but not counted, so
+  // that a long run can never overflow the numbers.
+  constexpr int kMaxDigits = 5;
+  int nums[2] = {0, 0};
+  int digits[2] = {0, 0};
+  int which = 0;
+  size_t i = 2;
+  for (; i < buffer_.size() && i - 2 < kMaxParamBytes; ++i) {
+    const char c = buffer_[i];
+    if (c == ';' && which == 0) {
+      which = 1;
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      if (++digits[which] <= kMaxDigits) nums[which] = nums[which] * 10 + (c - '0');
+    } else {
+      break;
+    }
+  }
+  if (i == buffer_.size() && i - 2 < kMaxParamBytes) {
+    return final ? Report::NotReport : Report::NeedMore;
+  }
+  if (i == buffer_.size() || buffer_[i] != 'R' || which != 1 || digits[0] == 0 || digits[1] == 0) {
+    return Report::NotReport;
+  }
+  KeyEvent report{KeyEvent::Kind::CursorReport, 0};
+  report.row = std::max(nums[0], 1) - 1;
+  report.col = std::max(nums[1], 1) - 1;
+  out.push_back(report);
+  buffer_.erase(0, i + 1);
+  --reports_expected_;
+  return Report::Taken;
+}
+
 KeyDecoder::Step KeyDecoder::decode_escape(std::vector<KeyEvent>& out, bool final) {
+  if (reports_expected_ > 0) {
+    if (buffer_.size() < 2 && !final) return Step::NeedMore;
+    if (buffer_.size() >= 2 && buffer_[1] == '[') {
+      switch (decode_cursor_report(out, final)) {
+        case Report::Taken:
+          return Step::Done;
+        case Report::NeedMore:
+          return Step::NeedMore;
+        case Report::NotReport:
+          break;
+      }
+    }
+  }
   // The terminal's own strings first, longest match.
   const Sequence* best = nullptr;
   bool longer_possible = false;

@@ -35,9 +35,13 @@ constexpr uint16_t function_key(int n) {
 }  // namespace keys
 
 struct KeyEvent {
-  enum class Kind : uint8_t { Key, Break };
+  // CursorReport: the terminal's answer to a cursor position query, with the
+  // 0-based `row` and `col`; never a key.
+  enum class Kind : uint8_t { Key, Break, CursorReport };
   Kind kind = Kind::Key;
   uint16_t code = 0;
+  int row = 0;
+  int col = 0;
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
@@ -61,10 +65,18 @@ class KeyDecoder {
   // decoded as ordinary keys.
   void timeout(std::vector<KeyEvent>& out);
 
+  // A cursor position query was sent: the next "ESC [ row ; col R" is its
+  // reply, however late it comes (the same bytes are Shift-F3 and the like
+  // otherwise). Each query expects one reply.
+  void expect_cursor_report() { ++reports_expected_; }
+  bool cursor_report_expected() const { return reports_expected_ > 0; }
+
  private:
   enum class Step { Done, NeedMore };
   Step decode_one(std::vector<KeyEvent>& out, bool final);
   Step decode_escape(std::vector<KeyEvent>& out, bool final);
+  enum class Report { Taken, NeedMore, NotReport };
+  Report decode_cursor_report(std::vector<KeyEvent>& out, bool final);
 
   struct Sequence {
     std::string bytes;
@@ -72,6 +84,7 @@ class KeyDecoder {
   };
   std::vector<Sequence> table_;
   std::string buffer_;
+  int reports_expected_ = 0;
 };
 
 }  // namespace screen

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,11 +20,20 @@ namespace screen {
 
 using Clock = std::chrono::steady_clock;
 
+// The terminal's cursor, 0-based, as a cursor position reply gave it.
+struct CursorPosition {
+  int row = 0;
+  int col = 0;
+};
+
 struct PcState {
   bool started = false;
   bool finished = false;  // the terminal has been given back
   Presentation presentation = Presentation::FullScreen;
-  int fd = -1;  // controlling terminal, -1 without one (or once it hung up)
+  int fd = -1;            // controlling terminal, -1 without one (or once it hung up)
+  bool drawable = false;  // the terminal can show the screen (it moves the cursor)
+  bool shown = false;     // the screen goes to the terminal (inline: once shown)
+  bool located = false;   // the BIOS cursor is where the terminal's cursor is
   bool raw = false;
   int term_rows = 25;
   int term_cols = 80;
@@ -34,6 +44,8 @@ struct PcState {
   std::deque<uint16_t> keys;
   bool break_pending = false;
   bool in_break = false;
+  bool broken = false;                          // a Ctrl-Break was taken: the run is ending
+  std::optional<CursorPosition> cursor_report;  // the last cursor position reply
   Clock::time_point last_present{};
   Clock::time_point last_poll{};
   Clock::time_point pending_since{};

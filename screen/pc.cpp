@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 
 #include "screen/console.h"
 #include "screen/layer_state.h"
+#include "screen/output.h"
 #include "screen/terminal.h"
 #include "screen/terminfo_keys.h"
 #include "screen/testing.h"
@@ -39,10 +41,16 @@ RenderMode render_mode() {
 void take_events(std::vector<KeyEvent>& events) {
   PcState& s = pc();
   for (const KeyEvent& e : events) {
-    if (e.kind == KeyEvent::Kind::Break) {
-      s.break_pending = true;
-    } else {
-      s.keys.push_back(e.code);
+    switch (e.kind) {
+      case KeyEvent::Kind::Break:
+        s.break_pending = true;
+        break;
+      case KeyEvent::Kind::CursorReport:
+        s.cursor_report = CursorPosition{e.row, e.col};
+        break;
+      case KeyEvent::Kind::Key:
+        s.keys.push_back(e.code);
+        break;
     }
   }
   events.clear();
@@ -75,8 +83,17 @@ void poll_terminal(int timeout_ms) {
   if (take_interrupt_flag()) s.break_pending = true;
 }
 
+// After a Ctrl-Z and fg the terminal may show anything: the next present
+// draws the whole screen again (the modes are back already).
+void handle_resume() {
+  PcState& s = pc();
+  if (!take_resumed_flag() || s.fd < 0) return;
+  if (s.presentation == Presentation::FullScreen) s.presenter.invalidate();
+}
+
 void handle_resize() {
   PcState& s = pc();
+  handle_resume();
   if (!take_resize_flag() || s.fd < 0) return;
   if (auto size = query_terminal_size(s.fd)) {
     s.term_rows = size->rows;
@@ -92,6 +109,36 @@ void at_exit_restore() {
   present();
   s.finished = true;
   restore_terminal();
+}
+
+// Asks the terminal where its cursor is; the inline rows start there. A reply
+// later than the wait is still read as a reply (the decoder expects it).
+void locate_cursor() {
+  PcState& s = pc();
+  if (!s.shown) return;
+  s.located = true;
+  s.cursor_report.reset();
+  {
+    RawModeGuard guard(s.fd);
+    if (!request_cursor_position(s.fd)) return;
+    s.decoder.expect_cursor_report();
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kCursorQueryTimeoutMs);
+    while (!s.cursor_report && Clock::now() < until) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+      std::string bytes;
+      if (!read_available(s.fd, bytes, static_cast<int>(std::max<long long>(1, left.count())))) {
+        break;
+      }
+      std::vector<KeyEvent> events;
+      s.decoder.feed(bytes, events);
+      take_events(events);  // type-ahead stays for the key waits
+    }
+  }
+  if (s.cursor_report) {
+    s.bios.cursor_row = std::min(s.cursor_report->row, s.video.rows() - 1);
+    s.bios.cursor_col = std::min(s.cursor_report->col, s.video.cols() - 1);
+  }
+  s.presenter.assume_shown(s.video);
 }
 
 void resize_keeping(VideoBuffer& video, int rows, int cols) {
@@ -144,6 +191,7 @@ PcConfig config_from_environment() {
   const char* no_color = std::getenv("NO_COLOR");
   if (!config.adapter_given && no_color && *no_color) config.adapter = Adapter::VgaMono;
   config.terminal_fd = open_controlling_terminal();
+  if (config.terminal_fd) config.cursor_addressing = terminal_addresses_cursor(*config.terminal_fd);
   return config;
 }
 
@@ -156,6 +204,12 @@ void start(Presentation presentation, const PcConfig& config) {
   s.bios.adapter = config.adapter;
   s.bios.video_mode = is_mono_adapter(config.adapter) ? 7 : 3;
   s.fd = config.terminal_fd.value_or(-1);
+  s.drawable = s.fd >= 0 && config.cursor_addressing;
+  s.shown = s.drawable;
+  s.located = s.drawable && presentation == Presentation::FullScreen;
+  s.break_pending = false;
+  s.in_break = false;
+  s.broken = false;
   if (s.fd >= 0) {
     remember_terminal_modes(s.fd);
     if (auto size = query_terminal_size(s.fd)) {
@@ -175,28 +229,17 @@ void start(Presentation presentation, const PcConfig& config) {
   if (presentation == Presentation::FullScreen) {
     s.video.resize(25, 80, kBlank);
     s.video.keep_scrolled_rows(false);
-    if (s.fd >= 0) s.raw = set_raw_mode(s.fd, /*keep_interrupt=*/true);
+    if (s.drawable) s.raw = set_raw_mode(s.fd, /*keep_interrupt=*/true);
   } else {
     s.video.resize(s.fd >= 0 ? s.term_rows : 25,
                    s.fd >= 0 ? std::min(s.term_cols, VideoBuffer::kMaxCols) : 80, kBlank);
     s.video.keep_scrolled_rows(true);
-    if (s.fd >= 0) {
-      // The rows go where the terminal's cursor is.
-      std::string typeahead;
-      std::optional<CursorPosition> at;
-      {
-        RawModeGuard guard(s.fd);
-        at = query_cursor_position(s.fd, typeahead, kCursorQueryTimeoutMs);
-      }
-      if (at) {
-        s.bios.cursor_row = std::min(at->row, s.video.rows() - 1);
-        s.bios.cursor_col = std::min(at->col, s.video.cols() - 1);
-      }
-      std::vector<KeyEvent> events;
-      s.decoder.feed(typeahead, events);
-      take_events(events);
-    }
     s.presenter.assume_shown(s.video);
+    if (config.defer_inline) {
+      s.shown = false;
+    } else {
+      locate_cursor();
+    }
   }
   console_reset();
   layer().kit = KitState{};
@@ -204,8 +247,34 @@ void start(Presentation presentation, const PcConfig& config) {
   if (presentation == Presentation::FullScreen) present();
 }
 
+bool start_full_screen(std::string_view program) {
+  PcConfig config = config_from_environment();
+  if (!config.terminal_fd || !config.cursor_addressing) {
+    write_error_line(std::string(program) +
+                     ": needs a terminal that can show the screen (none here)");
+    return false;
+  }
+  start(Presentation::FullScreen, config);
+  return true;
+}
+
+void show_inline(CursorQuery query) {
+  PcState& s = pc();
+  if (s.presentation != Presentation::Inline || s.shown || !s.drawable || s.fd < 0) return;
+  s.shown = true;
+  if (query == CursorQuery::Ask) {
+    locate_cursor();
+    console_reset();
+  } else {
+    s.presenter.assume_shown(s.video);
+  }
+}
+
 bool has_terminal() {
   return pc().fd >= 0;
+}
+bool has_screen() {
+  return pc().fd >= 0 && pc().drawable;
 }
 int terminal_rows() {
   return pc().term_rows;
@@ -247,7 +316,7 @@ void render_frame() {
   int scrolls = s.video.take_full_scrolls();
   std::vector<Cell> scrolled = s.video.take_scrolled_rows();
   s.last_present = Clock::now();
-  if (s.fd < 0 || !s.started || s.finished) return;
+  if (s.fd < 0 || !s.shown || !s.started || s.finished) return;
   // Appended: bytes of an earlier frame that the terminal has not taken yet
   // go first.
   s.presenter.render(Frame{s.video, s.bios, render_mode(), scrolls, &scrolled}, s.frame_bytes);
@@ -257,7 +326,7 @@ void render_frame() {
 
 void ring_bell() {
   PcState& s = pc();
-  if (s.fd < 0 || !s.started || s.finished) return;
+  if (s.fd < 0 || !s.shown || !s.started || s.finished) return;
   s.frame_bytes += '\a';  // after what is drawn so far; moves no cursor
   send_frame_bytes(false);
 }
@@ -340,7 +409,7 @@ void set_cursor_visible(bool visible) {
 }
 
 bool key_ready() {
-  check_break();
+  if (check_break()) return true;  // the run ends: loops that wait for a key stop
   present_soon();
   PcState& s = pc();
   if (!s.keys.empty() || s.decoder.pending()) return true;
@@ -376,7 +445,7 @@ class KeyWaitMode {
 }  // namespace
 
 uint16_t read_key() {
-  check_break();
+  if (check_break()) return keys::kEnter;
   present();
   PcState& s = pc();
   KeyWaitMode raw;
@@ -402,7 +471,7 @@ uint16_t read_key() {
       take_events(events);
     }
     handle_resize();
-    check_break();
+    if (check_break()) return keys::kEnter;
     if (s.keys.empty()) present();  // a resize may need a redraw
   }
 }
@@ -414,28 +483,55 @@ void flush_keys() {
   layer().con.pending_scan = -1;
 }
 
-void check_break() {
+bool check_break() {
   PcState& s = pc();
   // Ctrl-C reaches us as SIGINT (the full screen keeps the interrupt character
   // on) or as a byte that read_key decoded; the keyboard is not read here.
   if (take_interrupt_flag()) s.break_pending = true;
-  if (!s.break_pending || s.in_break) return;
+  if (s.broken) return true;
+  if (!s.break_pending || s.in_break) return false;
   s.in_break = true;
   s.keys.clear();
-  con_write("^C");
-  con_newline();
-  present();
+  if (s.fd >= 0 && !(s.shown && s.located)) {
+    // The screen does not know where the terminal's cursor is (plain output
+    // moved it, or the screen never went there): the caret goes there.
+    write_all(s.fd, "^C\r\n");
+  } else {
+    con_write("^C");
+    con_newline();
+    present();
+  }
   s.finished = true;
   restore_terminal();
-  std::exit(255);
+  s.broken = true;
+  return true;
 }
 
-void exit_program(int code) {
+bool break_taken() {
+  return pc().broken;
+}
+
+int finish_program(int code) {
   PcState& s = pc();
-  present();
-  s.finished = true;
+  if (s.started && !s.finished) {
+    present();
+    s.finished = true;
+  }
+  CheckedOutput& out = standard_output();
+  out.flush();
   restore_terminal();
-  std::exit(code);
+  if (out.broken_pipe()) {
+    // The reader has gone: end quietly, as SIGPIPE's default action does.
+    ::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe_only;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    ::sigprocmask(SIG_UNBLOCK, &pipe_only, nullptr);
+    ::raise(SIGPIPE);
+  }
+  if (s.broken) return kBreakExitCode;
+  if (out.failed()) return kWriteErrorExitCode;
+  return code;
 }
 
 void reset_for_tests(Adapter adapter) {
@@ -453,6 +549,10 @@ void reset_for_tests(Adapter adapter) {
   l.pc.keys.clear();
   l.pc.break_pending = false;
   l.pc.in_break = false;
+  l.pc.broken = false;
+  l.pc.drawable = false;
+  l.pc.shown = false;
+  l.pc.located = false;
   l.pc.decoder = KeyDecoder{};
   console_reset();
   l.kit = KitState{};

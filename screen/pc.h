@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "screen/video.h"
 
@@ -24,9 +25,14 @@ struct PcConfig {
   Adapter adapter = Adapter::VgaColor;  // from DOSADAPTER, NO_COLOR
   bool adapter_given = false;           // DOSADAPTER named one
   std::optional<int> terminal_fd;       // controlling terminal, if any
+  bool cursor_addressing = false;       // its terminfo entry can move the cursor
+  // Inline only: nothing reaches the terminal (no mode, no query, no byte)
+  // until show_inline(); keys can still be read (raw only while waiting).
+  bool defer_inline = false;
 };
 
-// Reads DOSADAPTER and NO_COLOR and opens /dev/tty (when there is one).
+// Reads DOSADAPTER and NO_COLOR, opens /dev/tty (when there is one) and asks
+// its terminfo entry whether it can move the cursor.
 PcConfig config_from_environment();
 
 // Parses a DOSADAPTER value ("vga", "ega", "cga", "mda", "egamono", "vgamono",
@@ -35,11 +41,29 @@ std::optional<Adapter> parse_adapter(const std::string& name);
 
 // Starts the PC for this process: sets up the buffer for the presentation,
 // installs the terminal restore for every exit path (atexit, SIGINT, SIGTERM,
-// SIGHUP), and for FullScreen clears the terminal and enters raw key mode.
+// SIGHUP, SIGQUIT, SIGTSTP), and for FullScreen clears the terminal and
+// enters raw key mode. Inline, unless deferred, asks where the terminal's
+// cursor is (the rows go there).
 void start(Presentation presentation, const PcConfig& config = config_from_environment());
+
+// For a program that runs until a key or Ctrl-C: starts the full screen when
+// there is a terminal that can show it, else writes one line on standard
+// error ("`program`: ...") and returns false; the program then ends at once
+// with status 1, since nothing could ever stop it.
+bool start_full_screen(std::string_view program);
+
+// A deferred inline screen goes to the terminal from now on; with
+// `locate_cursor` the terminal is first asked where its cursor is (the reply
+// is read whenever it comes, never as a key). Nothing without a terminal that
+// can show a screen.
+enum class CursorQuery { Ask, Skip };
+void show_inline(CursorQuery query);
 
 // True when a controlling terminal is open; without one nothing ever waits for a key.
 bool has_terminal();
+// True when that terminal can also show the screen (it can move the cursor):
+// colour and full-screen output need it.
+bool has_screen();
 // The terminal's own size (rows, columns), or 25x80 without a terminal.
 int terminal_rows();
 int terminal_cols();
@@ -75,14 +99,23 @@ uint16_t read_key();
 // Empties the keyboard buffer.
 void flush_keys();
 
-// --- Ctrl-Break ---
-// Ctrl-C typed (or SIGINT) is Ctrl-Break: at the next console output or key test
-// the keyboard buffer is emptied, "^C" and a line break are written through the
-// console, and the program ends with exit code 255.
-void check_break();
+// --- Ctrl-Break and the end of a run ---
+// Ctrl-C typed (or SIGINT) is Ctrl-Break. At the next console output, key test
+// or key wait the keyboard buffer is emptied, "^C" and a line break are
+// written through the console and the terminal is restored; from then on
+// break_taken() holds, nothing more reaches the terminal, key tests report a
+// key and key waits return Enter at once, so that the program's loops and
+// dialogues unwind to its run function, which ends with kBreakExitCode.
+constexpr int kBreakExitCode = 255;
+// Takes a pending Ctrl-Break as described; true once one has been taken.
+bool check_break();
+bool break_taken();
 
-// Ends the program: presents the last picture, puts the terminal cursor at the
-// BIOS cursor, restores the terminal and exits with `code`.
-[[noreturn]] void exit_program(int code);
+// The end of every run, called once by the program's top level (never deeper):
+// presents the last picture, puts the terminal cursor at the BIOS cursor,
+// writes out standard output and restores the terminal. Returns the exit
+// status: kBreakExitCode after a Ctrl-Break, kWriteErrorExitCode after a
+// failed write, else `code`. A broken pipe ends the process quietly by SIGPIPE.
+int finish_program(int code);
 
 }  // namespace screen

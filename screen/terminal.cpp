@@ -5,26 +5,32 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <ctime>
 
 namespace screen {
 namespace {
 
-// What a signal handler may touch: set once, read from handlers.
+// What a signal handler may touch. `saved` and `raw_modes` are written only
+// while the handlers that read them cannot run in between (before the flag
+// that publishes them is set); the flags are lock-free atomics, so a handler
+// sees them whole whichever thread it interrupts.
 struct RestoreState {
-  int fd = -1;
-  termios saved{};
-  volatile sig_atomic_t armed = 0;
-  volatile sig_atomic_t sigint_exits = 0;
-  volatile sig_atomic_t resized = 0;
-  volatile sig_atomic_t interrupted = 0;
+  termios saved{};      // the modes found at start
+  termios raw_modes{};  // the modes of the last set_raw_mode
+  std::atomic<int> fd{-1};
+  std::atomic<bool> armed{false};       // `saved` holds the modes to restore
+  std::atomic<bool> raw_active{false};  // `raw_modes` are in force now
+  std::atomic<bool> wrote{false};       // bytes went to the terminal
+  std::atomic<bool> sigint_exits{false};
+  std::atomic<bool> resized{false};
+  std::atomic<bool> interrupted{false};
+  std::atomic<bool> resumed{false};
   bool handlers_installed = false;
 };
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "signal handlers need lock-free flags");
 
 RestoreState& restore_state() {
   static RestoreState state;
@@ -49,6 +55,16 @@ void write_raw(int fd, const char* text, size_t len) {
   }
 }
 
+void install(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  // Restart interrupted calls, so that no signal cuts a write short. Waits for
+  // keys still wake at once: poll is never restarted.
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(sig, &sa, nullptr);
+}
+
 void on_fatal_signal(int sig) {
   int saved_errno = errno;
   restore_terminal();
@@ -57,33 +73,43 @@ void on_fatal_signal(int sig) {
   errno = saved_errno;
 }
 
+void on_suspend(int sig) {
+  int saved_errno = errno;
+  RestoreState& s = restore_state();
+  restore_terminal();
+  // Stop by the default action; the handler goes on from here when continued.
+  ::signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
+  install(sig, on_suspend);
+  if (s.raw_active.load()) ::tcsetattr(s.fd.load(), TCSANOW, &s.raw_modes);
+  s.resumed.store(true);
+  errno = saved_errno;
+}
+
 void on_sigint(int, siginfo_t* info, void*) {
   RestoreState& s = restore_state();
-  if (s.sigint_exits) {
+  if (s.sigint_exits.load()) {
     restore_terminal();
     // Ctrl-C typed on a terminal that echoes controls already shows "^C";
     // a signal sent by another process does not.
     bool from_process = info && (info->si_code == SI_USER || info->si_code == SI_TKILL);
     bool echoed = !from_process && (s.saved.c_lflag & ECHO) && (s.saved.c_lflag & ECHOCTL);
-    if (s.fd >= 0) {
-      if (!echoed) write_raw(s.fd, "^C", 2);
-      write_raw(s.fd, "\r\n", 2);
+    int fd = s.fd.load();
+    if (fd >= 0) {
+      if (!echoed) write_raw(fd, "^C", 2);
+      write_raw(fd, "\r\n", 2);
     }
     ::_exit(255);
   }
-  s.interrupted = 1;
+  s.interrupted.store(true);
 }
 
 void on_sigwinch(int) {
-  restore_state().resized = 1;
-}
-
-void install(int sig, void (*handler)(int)) {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // interrupt waits, so that a resize or break is seen at once
-  ::sigaction(sig, &sa, nullptr);
+  restore_state().resized.store(true);
 }
 
 }  // namespace
@@ -98,22 +124,34 @@ std::optional<int> open_controlling_terminal() {
     ::close(fd);
     return std::nullopt;
   }
+  if (fd <= 2) {
+    // A standard stream was closed: the terminal must not take its number, or
+    // output meant for that stream would reach the terminal (and a closed
+    // standard output would never be reported).
+    const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    if (high < 0) return std::nullopt;
+    fd = high;
+  }
   return fd;
 }
 
 void remember_terminal_modes(int fd) {
   RestoreState& s = restore_state();
-  if (s.armed) return;
+  if (s.armed.load()) return;
   if (::tcgetattr(fd, &s.saved) != 0) return;
-  s.fd = fd;
-  s.armed = 1;
+  s.fd.store(fd);
+  s.armed.store(true);
 }
 
 void restore_terminal() {
   RestoreState& s = restore_state();
-  if (!s.armed) return;
-  ::tcsetattr(s.fd, TCSANOW, &s.saved);
-  write_raw(s.fd, kResetLook, sizeof kResetLook - 1);
+  if (!s.armed.load()) return;
+  int fd = s.fd.load();
+  // Only modes in force now: a background job that read keys once and has
+  // its cooked modes back must not be stopped (SIGTTOU) for a needless change.
+  if (s.raw_active.load()) ::tcsetattr(fd, TCSANOW, &s.saved);
+  if (s.wrote.load()) write_raw(fd, kResetLook, sizeof kResetLook - 1);
 }
 
 bool set_raw_mode(int fd, bool keep_interrupt) {
@@ -122,22 +160,34 @@ bool set_raw_mode(int fd, bool keep_interrupt) {
   t.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
-  if (keep_interrupt) {
-    t.c_lflag |= ISIG;
-    t.c_cc[VQUIT] = _POSIX_VDISABLE;
-    t.c_cc[VSUSP] = _POSIX_VDISABLE;
-  } else {
-    t.c_lflag &= ~static_cast<tcflag_t>(ISIG);
-  }
+  // Ctrl-Z suspends as everywhere else (the handler restores the terminal
+  // first and takes it back on fg); the quit character is only a key.
+  t.c_lflag |= ISIG;
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  if (!keep_interrupt) t.c_cc[VINTR] = _POSIX_VDISABLE;
   t.c_cflag |= CS8;
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
-  return ::tcsetattr(fd, TCSANOW, &t) == 0;
+  RestoreState& s = restore_state();
+  const bool ours = s.armed.load() && s.fd.load() == fd;
+  if (ours) {
+    // The modes are whole before the flag says so, and the flag is up before
+    // they are in force: a signal at any point restores or re-applies
+    // complete modes, never too few.
+    s.raw_active.store(false);
+    s.raw_modes = t;
+    s.raw_active.store(true);
+  }
+  if (::tcsetattr(fd, TCSANOW, &t) == 0) return true;
+  if (ours) s.raw_active.store(false);
+  return false;
 }
 
 void set_cooked_mode(int fd) {
   RestoreState& s = restore_state();
-  if (s.armed && s.fd == fd) ::tcsetattr(fd, TCSANOW, &s.saved);
+  if (!s.armed.load() || s.fd.load() != fd) return;
+  s.raw_active.store(false);
+  ::tcsetattr(fd, TCSANOW, &s.saved);
 }
 
 std::optional<TerminalSize> query_terminal_size(int fd) {
@@ -147,6 +197,7 @@ std::optional<TerminalSize> query_terminal_size(int fd) {
 }
 
 bool write_all(int fd, std::string_view bytes) {
+  if (!bytes.empty()) restore_state().wrote.store(true);
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -165,6 +216,7 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 std::optional<size_t> write_some(int fd, std::string_view bytes) {
+  if (!bytes.empty()) restore_state().wrote.store(true);
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -201,77 +253,41 @@ bool read_available(int fd, std::string& out, int timeout_ms) {
   return !(pfd.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
-std::optional<CursorPosition> query_cursor_position(int fd, std::string& other, int timeout_ms) {
-  if (!write_all(fd, "\x1b[6n")) return std::nullopt;
-  timespec start{};
-  ::clock_gettime(CLOCK_MONOTONIC, &start);
-  std::string got;
-  for (;;) {
-    // The answer is ESC [ row ; col R; anything around it is type-ahead.
-    size_t esc = got.find("\x1b[");
-    while (esc != std::string::npos) {
-      size_t i = esc + 2;
-      int nums[2] = {0, 0};
-      int which = 0;
-      bool digits = false;
-      while (i < got.size() &&
-             (std::isdigit(static_cast<unsigned char>(got[i])) || got[i] == ';')) {
-        if (got[i] == ';') {
-          if (++which > 1) break;
-        } else {
-          nums[which] = nums[which] * 10 + (got[i] - '0');
-          digits = true;
-        }
-        ++i;
-      }
-      if (i < got.size() && got[i] == 'R' && which == 1 && digits) {
-        other += got.substr(0, esc);
-        other += got.substr(i + 1);
-        return CursorPosition{std::max(nums[0], 1) - 1, std::max(nums[1], 1) - 1};
-      }
-      esc = got.find("\x1b[", esc + 1);
-    }
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    long elapsed_ms = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-    if (elapsed_ms >= timeout_ms) break;
-    if (!read_available(fd, got, static_cast<int>(timeout_ms - elapsed_ms))) break;
-  }
-  other += got;
-  return std::nullopt;
+bool request_cursor_position(int fd) {
+  return write_all(fd, "\x1b[6n");
 }
 
 void install_signal_handlers(bool sigint_exits) {
   RestoreState& s = restore_state();
-  s.sigint_exits = sigint_exits ? 1 : 0;
+  s.sigint_exits.store(sigint_exits);
   if (s.handlers_installed) return;
   s.handlers_installed = true;
   install(SIGTERM, on_fatal_signal);
   install(SIGHUP, on_fatal_signal);
+  install(SIGQUIT, on_fatal_signal);
+  install(SIGTSTP, on_suspend);
   struct sigaction sa {};
   sa.sa_sigaction = on_sigint;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_SIGINFO;
+  sa.sa_flags = SA_SIGINFO | SA_RESTART;
   ::sigaction(SIGINT, &sa, nullptr);
   install(SIGWINCH, on_sigwinch);
 }
 
 void set_sigint_exits(bool sigint_exits) {
-  restore_state().sigint_exits = sigint_exits ? 1 : 0;
+  restore_state().sigint_exits.store(sigint_exits);
 }
 
 bool take_resize_flag() {
-  RestoreState& s = restore_state();
-  bool was = s.resized != 0;
-  s.resized = 0;
-  return was;
+  return restore_state().resized.exchange(false);
 }
 
 bool take_interrupt_flag() {
-  RestoreState& s = restore_state();
-  bool was = s.interrupted != 0;
-  s.interrupted = 0;
-  return was;
+  return restore_state().interrupted.exchange(false);
+}
+
+bool take_resumed_flag() {
+  return restore_state().resumed.exchange(false);
 }
 
 }  // namespace screen

@@ -18,15 +18,18 @@ std::optional<int> open_controlling_terminal();
 // restore_terminal() can put them back. Later calls change nothing.
 void remember_terminal_modes(int fd);
 
-// Puts the remembered modes back, shows the cursor and resets the attributes.
-// Async-signal-safe; does nothing when no modes were remembered.
+// Puts the remembered modes back when this process changed them, and shows the
+// cursor and resets the attributes when it wrote anything to the terminal; a
+// run that never touched the terminal leaves it alone (a background job is
+// never stopped for it). Async-signal-safe.
 void restore_terminal();
 
 // Raw key mode: no echo, no line editing, Ctrl-C as the byte 0x03, reads that
 // return at once. Output processing is kept, so "\n" still starts a line.
 // With `keep_interrupt`, Ctrl-C still raises SIGINT (the full-screen programs
 // then never need to read the keyboard to see Ctrl-Break, and a key test can
-// leave typed keys unread); quit and suspend characters stay off.
+// leave typed keys unread). The suspend character (Ctrl-Z) still suspends;
+// the quit character is off.
 bool set_raw_mode(int fd, bool keep_interrupt = false);
 
 // True when the terminal has input waiting (or has hung up); reads nothing.
@@ -65,23 +68,22 @@ std::optional<size_t> write_some(int fd, std::string_view bytes);
 // for something). Returns false when the terminal is gone (hang-up or error).
 bool read_available(int fd, std::string& out, int timeout_ms);
 
-// Asks for the cursor position (ESC [6n) and waits up to `timeout_ms` for the
-// answer. Other bytes that arrive meanwhile (type-ahead) go to `other`.
-// Returns the 0-based row and column. The terminal must be in raw mode.
-struct CursorPosition {
-  int row = 0;
-  int col = 0;
-};
-std::optional<CursorPosition> query_cursor_position(int fd, std::string& other, int timeout_ms);
+// Sends the cursor position query (ESC [6n); the key decoder reads the reply
+// whenever it comes. False when the terminal cannot be written.
+bool request_cursor_position(int fd);
 
-// Signal handling for the whole process: SIGTERM and SIGHUP restore the
-// terminal and end the process by the signal; SIGWINCH and SIGINT only set the
-// flags below (unless `sigint_exits`, when SIGINT restores, writes "^C" and a
-// line break to the terminal and ends with 255).
+// Signal handling for the whole process. Every handler restarts interrupted
+// system calls, so no signal cuts output short.
+//  - SIGTERM, SIGHUP, SIGQUIT: restore the terminal, then end by the signal.
+//  - SIGTSTP (Ctrl-Z): restore the terminal and stop; when continued, put the
+//    modes the program had back and raise the resumed flag (redraw).
+//  - SIGWINCH, SIGINT: set the flags below (unless `sigint_exits`, when SIGINT
+//    restores, writes "^C" and a line break to the terminal and ends with 255).
 void install_signal_handlers(bool sigint_exits);
 void set_sigint_exits(bool sigint_exits);
 // Takes (and clears) the flags the handlers set.
 bool take_resize_flag();
 bool take_interrupt_flag();
+bool take_resumed_flag();
 
 }  // namespace screen

@@ -34,4 +34,13 @@ std::vector<TerminfoKey> terminfo_keys(int fd) {
   return found;
 }
 
+bool terminal_addresses_cursor(int fd) {
+  int err = 0;
+  if (setupterm(nullptr, fd, &err) != OK) return false;
+  const char* cup = tigetstr("cup");
+  const bool addresses = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup != 0;
+  del_curterm(cur_term);
+  return addresses;
+}
+
 }  // namespace screen

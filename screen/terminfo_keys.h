@@ -16,4 +16,8 @@ struct TerminfoKey {
 // strings that start with Esc); empty when there is no entry.
 std::vector<TerminfoKey> terminfo_keys(int fd);
 
+// True when the entry for $TERM can move the cursor (it has "cup"); a terminal
+// without it (TERM=dumb, no entry, TERM unset) cannot show a screen.
+bool terminal_addresses_cursor(int fd);
+
 }  // namespace screen

@@ -114,7 +114,7 @@ void pause_screen(Lister& lister) {
   screen::scr_put_text(d.cur_row, d.cur_col, lister.settings.normal_color, kPausePrompt);
   screen::set_cursor(d.cur_row, kPauseCursorCol);
   // An extended key arrives whole (0, then its scan code) in one read.
-  const uint16_t key = screen::read_key();
+  const uint16_t key = wait_for_key(lister);
   if ((key & 0xFF) == 27) exit_lister(lister, 0);
 }
 

@@ -1,12 +1,13 @@
 #include "tarn/exit.h"
 
-#include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "screen/kit.h"
 #include "screen/pc.h"
 #include "tarn/compose.h"
+#include "tarn/plain_output.h"
 
 namespace tarn {
 
@@ -54,7 +55,7 @@ void clear_to_end_of_row(const Lister& lister) {
     const uint8_t attr = lister.settings.emphasis_color;
     screen::scr_put_text(d.cur_row, d.cur_col, attr, kReturnPrompt);
     screen::set_cursor(d.cur_row, kPromptCursorCol);
-    screen::read_key();
+    wait_for_key(lister);
     screen::scr_put_text(d.cur_row, d.cur_col, attr, std::string(kReturnPrompt.size(), ' '));
     cursor_after_output(lister);
     // Keep the last rows of output in view on the 25-line screen, with the
@@ -75,8 +76,15 @@ void clear_to_end_of_row(const Lister& lister) {
 }  // namespace
 
 void end_run(Lister& lister, int code) {
-  std::fflush(lister.out);
-  screen::exit_program(code);
+  lister.out->flush();
+  throw RunEnd{code};
+}
+
+uint16_t wait_for_key(Lister& lister) {
+  lister.out->flush();  // a prompt on standard output shows before the wait
+  const uint16_t key = screen::read_key();
+  if (screen::break_taken()) end_run(lister, screen::kBreakExitCode);
+  return key;
 }
 
 void exit_lister(Lister& lister, int code) {
@@ -86,17 +94,30 @@ void exit_lister(Lister& lister, int code) {
       cursor_after_output(lister);
       screen::present();
     }
-    std::fprintf(lister.out, "\n%s\n\n", message_of(code));
+    write_plain(lister, std::string("\n") + message_of(code) + "\n\n");
     end_run(lister, code);
   }
   if (colour) exit_colour(lister);
   if (returns_to_25_lines(lister)) {
-    std::fputs(kReturnPrompt.data(), lister.out);
-    std::fflush(lister.out);
-    screen::read_key();
+    write_plain(lister, kReturnPrompt);
+    wait_for_key(lister);
     screen::scr_set_lines(25);
   }
   end_run(lister, 0);
+}
+
+int run_to_end(Lister& lister, const std::function<void()>& body) {
+  int code = 0;
+  try {
+    try {
+      body();
+    } catch (const std::bad_alloc&) {
+      exit_lister(lister, 2);
+    }
+  } catch (const RunEnd& end) {
+    code = end.code;
+  }
+  return screen::finish_program(code);
 }
 
 }  // namespace tarn

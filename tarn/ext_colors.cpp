@@ -29,8 +29,9 @@ std::string_view text_of(const settings::ExtColorEntry& entry) {
 
 void prepare_ext_colors(settings::SettingsBlock& block) {
   const int used = settings::extension_count(block);
-  // The exchange sort of the original: for each i, every later j smaller than i
-  // is swapped in, leaving the smallest remaining text at i.
+  // An exchange sort: for each i, every later j smaller than i is swapped in,
+  // leaving the smallest remaining text at i. Entries that compare equal keep
+  // the order this gives them, which the table's users rely on.
   for (int i = 0; i + 1 < used; ++i) {
     for (int j = i; j < used; ++j) {
       if (compare_upper(text_of(block.ext_table[i]), text_of(block.ext_table[j])) > 0) {

@@ -70,9 +70,12 @@ void read_disk_figures(Lister& lister, char letter) {
   if (search.first(pattern, dos::kAttrLabel)) {
     const std::string& label = search.entry().name;
     const size_t dot = label.find('.');
-    disk.volume_name = cut_width(std::string_view(label).substr(0, dot), 8);
+    // The label is text from outside, shown wherever the listing goes.
+    disk.volume_name = shown_name(lister, cut_width(std::string_view(label).substr(0, dot), 8));
     disk.volume_ext =
-        dot == std::string::npos ? "" : cut_width(std::string_view(label).substr(dot + 1), 3);
+        dot == std::string::npos
+            ? ""
+            : shown_name(lister, cut_width(std::string_view(label).substr(dot + 1), 3));
   }
 }
 

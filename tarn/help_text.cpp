@@ -1,8 +1,7 @@
 #include "tarn/help_text.h"
 
-#include <cstdio>
-
 #include "tarn/paging.h"
+#include "tarn/plain_output.h"
 
 namespace tarn {
 
@@ -86,8 +85,8 @@ std::span<const std::string_view> information_lines() {
 
 void show_text(Lister& lister, std::span<const std::string_view> lines) {
   for (const std::string_view line : lines) {
-    std::fwrite(line.data(), 1, line.size(), lister.out);
-    std::fputc('\n', lister.out);
+    write_plain(lister, line);
+    write_plain(lister, "\n");
     if (lister.opt(settings::OPT_PAUSE)) pause_line(lister);
   }
 }

@@ -1,5 +1,6 @@
 #include "tarn/layouts.h"
 
+#include "screen/safe_text.h"
 #include "tarn/column_order.h"
 #include "tarn/compose.h"
 #include "tarn/entry_format.h"
@@ -65,10 +66,19 @@ const FileEntry& shown_entry(const Lister& lister, const FileEntry& e, FileEntry
   return scratch;
 }
 
+// Batch lines are commands: a name holding a control character is left out
+// (a line feed in it would start a command of its own), and standard error
+// says which, shown safely.
 void write_batch(Lister& lister) {
   const ListingState& l = lister.listing;
   std::string text;
   for (const FileEntry* e : l.file_table) {
+    if (screen::has_control_chars(e->full_name)) {
+      screen::write_error_line(
+          concat({"Left out of the batch lines (a control character in the name): ",
+                  screen::terminal_safe(e->full_name)}));
+      continue;
+    }
     text += lister.batch_prefix;
     text += shown_name(lister, e->full_name);
     text += lister.batch_suffix;

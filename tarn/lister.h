@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "screen/output.h"
 #include "settings/block.h"
 #include "settings/defaults.h"
 #include "tarn/display.h"
@@ -32,8 +32,9 @@ struct Lister {
   FrameChars frame = box_frame_chars();
   RowTemplates row_templates = make_row_templates(box_frame_chars());
 
-  std::FILE* out = stdout;    // plain output
-  bool has_terminal = false;  // a terminal shows colour output and answers pauses
+  // Plain output: standard output, every write checked (a test may give another).
+  screen::CheckedOutput* out = &screen::standard_output();
+  bool has_terminal = false;  // a terminal that can show colour output
 
   bool opt(uint16_t bits) const { return (options & bits) != 0; }
   bool opt2(uint16_t bits) const { return (options2 & bits) != 0; }

@@ -1,14 +1,11 @@
 #include "tarn/listing.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "tarn/exit.h"
 #include "tarn/ext_colors.h"
 #include "tarn/file_table.h"
 #include "tarn/header_footer.h"
 #include "tarn/patterns.h"
+#include "tarn/plain_output.h"
 #include "tarn/tree.h"
 
 namespace tarn {
@@ -84,16 +81,13 @@ size_t drop_redundant(std::vector<FileSpec>& specs, size_t start, size_t end) {
 }  // namespace
 
 void run_listing(Lister& lister) {
-  // Names that reach a terminal lose their control characters; redirected
-  // output keeps them as the file system has them.
-  lister.listing.out_is_terminal = isatty(fileno(lister.out)) != 0;
   std::vector<FileSpec>& specs = lister.spec_table;
   if (specs.empty()) {
     FileSpec spec;
     spec.path = "????????.???";
     const std::string message = spec.path;
     if (!normalize_spec(spec.path)) {
-      std::fprintf(lister.out, "%s\n", message.c_str());
+      write_plain(lister, shown_name(lister, message) + "\n");
       exit_lister(lister, 1);
     }
     split_spec(spec);

@@ -1,6 +1,5 @@
 // tarn: the colour directory lister.
 #include <cstdlib>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +12,15 @@
 #include "tarn/settings_image.h"
 
 int main(int argc, char** argv) {
-  screen::start(screen::Presentation::Inline);
+  screen::PcConfig config = screen::config_from_environment();
+  // The lister decides once it knows its options whether the terminal shows
+  // anything (redirected plain output leaves it alone).
+  config.defer_inline = true;
+  screen::start(screen::Presentation::Inline, config);
   dos::init_drives();
 
   tarn::Lister lister = tarn::make_lister(tarn::settings_image());
-  lister.has_terminal = screen::has_terminal();
+  lister.has_terminal = screen::has_screen();
 
   std::vector<std::string> args(argv, argv + argc);
   const tarn::EnvLookup getenv = [](const std::string& name) -> std::optional<std::string> {
@@ -25,9 +28,5 @@ int main(int argc, char** argv) {
     if (value == nullptr) return std::nullopt;
     return std::string(value);
   };
-  try {
-    tarn::run_tarn(lister, std::move(args), getenv);
-  } catch (const std::bad_alloc&) {
-    tarn::exit_lister(lister, 2);
-  }
+  return tarn::run_to_end(lister, [&] { tarn::run_tarn(lister, std::move(args), getenv); });
 }

@@ -1,10 +1,9 @@
 #include "tarn/paging.h"
 
-#include <cstdio>
-
 #include "screen/kit.h"
 #include "screen/pc.h"
 #include "tarn/exit.h"
+#include "tarn/plain_output.h"
 
 namespace tarn {
 
@@ -13,17 +12,16 @@ void pause_line(Lister& lister) {
   ++d.plain_lines;
   if (d.plain_lines < d.screen_rows) return;
 
-  std::fputs("Press any key to continue (or ESC to exit)", lister.out);
-  std::fflush(lister.out);
+  write_plain(lister, "Press any key to continue (or ESC to exit)");
   // An extended key arrives whole (0, then its scan code) in one read.
-  const uint16_t key = screen::read_key();
+  const uint16_t key = wait_for_key(lister);
   if ((key & 0xFF) == 27) {
     if (d.restore_rows != d.screen_rows && !lister.opt2(settings::OPT2_LINES_STAY)) {
       screen::scr_set_lines(25);
     }
     end_run(lister, 1);
   }
-  std::fputs("\n", lister.out);
+  write_plain(lister, "\n");
   d.plain_lines = 1;  // the prompt line counts
 }
 

@@ -1,14 +1,15 @@
 #include "tarn/plain_output.h"
 
-#include <cstdio>
-
 #include "screen/cp437.h"
+#include "screen/safe_text.h"
 #include "screen/text_width.h"
+#include "tarn/exit.h"
 
 namespace tarn {
 
 void write_plain(Lister& lister, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), lister.out);
+  // A failed write has been reported; the run ends with its status.
+  if (!lister.out->write(text)) end_run(lister, screen::kWriteErrorExitCode);
 }
 
 std::string cp437_text_utf8(std::string_view cp437) {
@@ -27,21 +28,7 @@ std::string cp437_text_utf8(std::string_view cp437) {
 
 std::string shown_name(const Lister& lister, std::string_view name) {
   if (!lister.listing.out_is_terminal) return std::string(name);
-  std::string out;
-  out.reserve(name.size());
-  size_t i = 0;
-  while (i < name.size()) {
-    const screen::Utf8Step step = screen::decode_utf8(name.substr(i));
-    const size_t used = step.used == 0 ? name.size() - i : step.used;
-    const bool control = step.cp < 0x20 || step.cp == 0x7F || (step.cp >= 0x80 && step.cp < 0xA0);
-    if (control || step.cp == 0xFFFD) {
-      out.push_back('?');
-    } else {
-      out.append(name.substr(i, used));
-    }
-    i += used;
-  }
-  return out;
+  return screen::terminal_safe(name);
 }
 
 std::string composer_text(std::string_view utf8) {

@@ -10,7 +10,7 @@
 
 namespace tarn {
 
-// Writes UTF-8 text as it stands.
+// Writes UTF-8 text as it stands; a failed write ends the run (status 2).
 void write_plain(Lister& lister, std::string_view text);
 
 // A code page 437 text (frame characters, rules) in UTF-8.

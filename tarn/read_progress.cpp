@@ -1,7 +1,6 @@
 #include "tarn/read_progress.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "screen/kit.h"
 #include "screen/pc.h"
@@ -111,7 +110,7 @@ void ReadProgress::show(const std::string& text) {
     // Plain output on the terminal, whose cursor is at the start of an empty
     // line: the line there, the cursor back at its start.
     write_plain(lister_, concat({"\r", text, "\x1b[K\r"}));
-    std::fflush(lister_.out);
+    lister_.out->flush();
   }
   shown_ = true;
 }
@@ -128,7 +127,7 @@ void ReadProgress::erase() {
     screen::present();
   } else {
     write_plain(lister_, "\r\x1b[K");
-    std::fflush(lister_.out);
+    lister_.out->flush();
   }
 }
 

@@ -1,6 +1,6 @@
 #include "tarn/run.h"
 
-#include <cstdio>
+#include <unistd.h>
 
 #include "screen/console.h"
 #include "screen/kit.h"
@@ -10,6 +10,7 @@
 #include "tarn/help_text.h"
 #include "tarn/listing.h"
 #include "tarn/options.h"
+#include "tarn/plain_output.h"
 #include "tarn/setup.h"
 
 #include "tarn/ascii_case.h"
@@ -34,8 +35,7 @@ void clear_screen(const Lister& lister) {
 
 void show_banner(Lister& lister) {
   if (!lister.opt2(settings::OPT2_COLOR)) {
-    const std::string line = plain_banner();
-    std::fwrite(line.data(), 1, line.size(), lister.out);
+    write_plain(lister, plain_banner());
     return;
   }
   // The banner row is built on the blank template, without column bars.
@@ -45,6 +45,24 @@ void show_banner(Lister& lister) {
   compose_line(lister, "", kBannerColumn, COMPOSE_SKIP);
   compose_line(lister, kBannerText, lister.settings.logo_color, COMPOSE_END);
   lister.display.columns = columns;
+}
+
+// The screen goes to the terminal only when the output is seen there: colour
+// output (whose rows start where the terminal's cursor is, so it is asked),
+// or plain output on the terminal (cleared first when the run asks). Output
+// that is redirected leaves the terminal alone until a pause waits for a key.
+void show_screen(const Lister& lister) {
+  if (lister.opt2(settings::OPT2_COLOR)) {
+    screen::show_inline(screen::CursorQuery::Ask);
+  } else if (lister.listing.out_is_terminal) {
+    screen::show_inline(screen::CursorQuery::Skip);
+  }
+  // Plain output and messages go to standard output, which moves the terminal's
+  // cursor behind the screen layer's back. Presenting once now, while the
+  // terminal's cursor is still where the screen layer found it, settles the
+  // cursor; later presents then leave it alone unless the PC cursor moves, and
+  // the shell's prompt comes after the output instead of over it.
+  screen::present();
 }
 
 }  // namespace
@@ -84,20 +102,18 @@ void run_tarn(Lister& lister, std::vector<std::string> args, const EnvLookup& ge
   DisplayState& d = lister.display;
   d.start_attr = screen::con_current_attr();
   screen::scr_video_init();
-  // Plain output and messages go to standard output, which moves the terminal's
-  // cursor behind the screen layer's back. Presenting once now, while the
-  // terminal's cursor is still where the screen layer found it, settles the
-  // cursor; later presents then leave it alone unless the PC cursor moves, and
-  // the shell's prompt comes after the output instead of over it.
-  screen::present();
+  // Names, paths and labels that reach a terminal lose their control
+  // characters; redirected output keeps them as the file system has them.
+  lister.listing.out_is_terminal = isatty(lister.out->fd()) != 0;
 
   const PreparedArguments prepared = prepare_arguments(std::move(args), getenv);
   const ParseResult parsed = parse_arguments(lister, prepared.args, prepared.first);
   if (parsed.exit_code != 0) {
-    std::fprintf(lister.out, "error in path %s\n", parsed.bad_path.c_str());
+    write_plain(lister, "error in path " + shown_name(lister, parsed.bad_path) + "\n");
     exit_lister(lister, parsed.exit_code);
   }
   setup_display(lister);
+  show_screen(lister);
 
   lister.frame = lister.opt2(settings::OPT2_ASCII) ? ascii_frame_chars() : box_frame_chars();
   lister.row_templates = make_row_templates(lister.frame);

@@ -31,7 +31,8 @@ PreparedArguments prepare_arguments(std::vector<std::string> args, const EnvLook
 std::string plain_banner();
 
 // The whole run: parsing, display set-up, frame characters, banner, then help
-// and information texts or the listing. Ends the process through exit_lister.
+// and information texts or the listing. Ends through exit_lister (run it
+// inside run_to_end).
 [[noreturn]] void run_tarn(Lister& lister, std::vector<std::string> args, const EnvLookup& getenv);
 
 }  // namespace tarn

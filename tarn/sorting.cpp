@@ -37,7 +37,7 @@ int compare_ascending(const FileEntry& a, const FileEntry& b, int field) {
   }
 }
 
-// The heap sort as the lister has always done it, over slots 1..n (slot k is
+// A heap sort over slots 1..n (slot k is
 // items[k - 1]); `before(a, b)` is true when a comes strictly earlier. Equal
 // items end in the order this algorithm gives them.
 template <typename Item, typename Before>

@@ -16,6 +16,7 @@
 #include "dos/drives.h"
 #include "dos/find.h"
 #include "dos/identity.h"
+#include "dos/thread_signals.h"
 #include "tarn/figures.h"
 #include "tarn/tree.h"
 
@@ -59,11 +60,14 @@ class TreeWalk {
     // threads than cores would only take turns.
     const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));
     std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < cores; ++i) {
-      try {
-        helpers.emplace_back([this] { work(); });
-      } catch (const std::system_error&) {
-        break;  // fewer threads read the same tree, only slower
+    {
+      const dos::SignalsBlockedForNewThreads no_signals_for_helpers;
+      for (unsigned i = 1; i < cores; ++i) {
+        try {
+          helpers.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+          break;  // fewer threads read the same tree, only slower
+        }
       }
     }
     work();

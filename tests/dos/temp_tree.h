@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +18,13 @@ class TempTree {
  public:
   TempTree() {
     std::string pattern = (std::filesystem::temp_directory_path() / "dostest.XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    root_ = std::filesystem::canonical(made != nullptr ? made : ".").string();
+    // Without its own directory the destructor would remove whatever root_
+    // named: a failure ends the test run at once, loudly.
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror(("TempTree: cannot make " + pattern).c_str());
+      std::abort();
+    }
+    root_ = std::filesystem::canonical(pattern).string();
   }
   ~TempTree() {
     std::error_code ignored;

@@ -91,6 +91,7 @@ std::unique_ptr<PtySession> PtySession::start(const PtyOptions& options, std::st
   fcntl(s->slave_, F_SETFD, FD_CLOEXEC);
   set_nonblocking(s->master_);
   s->modes_at_start_ = terminal_modes(s->slave_);
+  s->hold_replies_ = options.hold_replies;
   PtySession* self = s.get();
   // A pty may report no size at all (0x0), as some containers and CI runners
   // do; the terminal model behind it still needs one.
@@ -217,6 +218,10 @@ bool PtySession::pump(Millis wait) {
 }
 
 void PtySession::write_reply(std::string_view bytes) {
+  if (hold_replies_) {
+    held_replies_.append(bytes);
+    return;
+  }
   // Called while output is interpreted, so it must not read: it only waits
   // for room, which the program makes by reading its input.
   auto deadline = Clock::now() + Millis(2000);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/harness/keys.h"
@@ -31,6 +32,9 @@ struct PtyOptions {
   Redirect stdin_from;
   Redirect stdout_to;
   Redirect stderr_to;
+  // The terminal's answers to queries (cursor position) are kept back until
+  // the test sends them with take_held_replies(), as a slow link delays them.
+  bool hold_replies = false;
 };
 
 class PtySession {
@@ -46,6 +50,8 @@ class PtySession {
   // Writes bytes as typed; false when the program does not take them in time.
   bool send(std::string_view bytes);
   bool send_key(Key key) { return send(key_bytes(key)); }
+  // With hold_replies: the answers the terminal has kept back so far (taken).
+  std::string take_held_replies() { return std::exchange(held_replies_, {}); }
 
   // Reads output until none has come for `quiet`; false when output still
   // flows after `timeout`.
@@ -104,6 +110,8 @@ class PtySession {
   std::string terminal_output_;
   std::string captured_[2];
   std::string modes_at_start_;
+  bool hold_replies_ = false;
+  std::string held_replies_;
 };
 
 // The modes of a terminal descriptor (flags, then control characters) as

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -33,7 +34,13 @@ TempDrive::TempDrive() {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern =
       std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tarn-drive-XXXXXX";
-  if (mkdtemp(pattern.data()) != nullptr) root_ = pattern;
+  // Without its own directory a drive would map onto whatever an empty root
+  // names (the host root): nothing may go on then.
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror(("TempDrive: cannot make " + pattern).c_str());
+    std::abort();
+  }
+  root_ = pattern;
 }
 
 TempDrive::~TempDrive() {

@@ -29,7 +29,7 @@ class TempDrive {
   TempDrive(const TempDrive&) = delete;
   TempDrive& operator=(const TempDrive&) = delete;
 
-  // Empty when the directory could not be made.
+  // Never empty: a directory that cannot be made ends the test run at once.
   const std::string& path() const { return root_; }
   // The host path of `relative` (with "/" separators) inside the drive.
   std::string host_path(std::string_view relative) const;

@@ -125,7 +125,7 @@ int keys() {
     screen::con_write_int(key);
     screen::con_write(" ");
     codes += (codes.empty() ? "" : " ") + std::to_string(key);
-    if (key == 'q' || !screen::has_terminal()) break;
+    if (key == 'q' || !screen::has_terminal() || screen::break_taken()) break;
   }
   report("keys: " + codes);
   return 0;
@@ -143,10 +143,12 @@ int count_until_break() {
   screen::con_write("Counting:");
   screen::con_newline();
   screen::present();  // the heading reaches the terminal before it scrolls away
-  for (long long n = 0;; ++n) {
+  // Ctrl-Break ends the count; main ends the run.
+  for (long long n = 0; !screen::break_taken(); ++n) {
     screen::con_write_int(n);
     screen::con_write(" ");
   }
+  return 0;
 }
 
 bool parse_int(std::string_view text, int& value) {
@@ -184,5 +186,5 @@ int main(int argc, char** argv) {
     return code;  // the terminal is restored on the way out of the process
   }
   if (mode == "exitcode") screen::con_write("Exiting");
-  screen::exit_program(code);
+  return screen::finish_program(code);
 }

@@ -166,14 +166,21 @@ TEST_F(Console, RandomStaysInRangeAndRepeatsWithTheSeed) {
   EXPECT_EQ(con_random(0), 0);
 }
 
-TEST_F(Console, CtrlBreakAtTheNextOutputEndsWith255) {
-  EXPECT_EXIT(
-      {
-        push_key_for_tests(0x1E61);
-        layer().pc.break_pending = true;
-        con_write("x");
-      },
-      ::testing::ExitedWithCode(255), "");
+// A pending Ctrl-Break is taken at the next output: the keys go, "^C" and a
+// line break are written, nothing more is, key tests and waits return at once,
+// and the run's end gives 255 (the program unwinds to it; nothing exits here).
+TEST_F(Console, CtrlBreakAtTheNextOutputEndsTheRunWith255) {
+  push_key_for_tests(0x1E61);
+  layer().pc.break_pending = true;
+  con_write("x");
+  EXPECT_TRUE(break_taken());
+  EXPECT_EQ(video().cell(0, 0).ch, '^');
+  EXPECT_EQ(video().cell(0, 1).ch, 'C');
+  EXPECT_EQ(bios().cursor_row, 1);
+  EXPECT_EQ(bios().cursor_col, 0);
+  EXPECT_TRUE(con_key_pressed());
+  EXPECT_EQ(con_read_key(), 13) << "no key wait after the break";
+  EXPECT_EQ(finish_program(0), kBreakExitCode);
 }
 
 }  // namespace

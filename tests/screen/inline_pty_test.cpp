@@ -118,6 +118,7 @@ pid_t spawn_on_pty(int slave, void (*body)()) {
   ::ioctl(slave, TIOCSCTTY, 0);
   ::unsetenv("DOSADAPTER");
   ::unsetenv("NO_COLOR");
+  ::setenv("TERM", "xterm-256color", 1);  // a terminal that moves the cursor
   body();
   ::_exit(99);  // body ends the process itself
 }
@@ -144,7 +145,7 @@ void lister_like_run() {
     }
   }
   set_cursor(row, 0);
-  exit_program(3);
+  std::exit(finish_program(3));
 }
 
 TEST(InlinePty, RowsStartAtTheCursorAndScrollIntoTheScrollback) {
@@ -172,7 +173,7 @@ TEST(InlinePty, RowsStartAtTheCursorAndScrollIntoTheScrollback) {
 
 void writes_until_interrupted() {
   start(Presentation::Inline);
-  for (long i = 0;; ++i) {
+  for (long i = 0; !break_taken(); ++i) {
     std::string text = "n" + std::to_string(i);
     for (size_t c = 0; c < text.size(); ++c) {
       video().set(bios().cursor_row, static_cast<int>(c), Cell{static_cast<uint8_t>(text[c]), 7});
@@ -190,7 +191,7 @@ void waits_for_a_key() {
   }
   set_cursor(bios().cursor_row, 5);
   read_key();
-  exit_program(0);
+  std::exit(finish_program(0));
 }
 
 // However Ctrl-C arrives, the run ends with 255, "^C" shown once and the

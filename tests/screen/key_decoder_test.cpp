@@ -153,3 +153,44 @@ TEST(KeyDecoder, TerminfoStringsComeFirst) {
 
 }  // namespace
 }  // namespace screen
+
+namespace screen {
+namespace {
+
+KeyEvent report(int row, int col) {
+  KeyEvent e{KeyEvent::Kind::CursorReport, 0};
+  e.row = row;
+  e.col = col;
+  return e;
+}
+
+// After a cursor position query its reply is a reply, wherever it lands in
+// the input and however it is split; without a query the same bytes are keys.
+TEST(KeyDecoder, CursorReportsAreRepliesNeverKeys) {
+  struct Case {
+    std::vector<std::string> chunks;
+    std::vector<KeyEvent> events;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"\x1b[12;40R"}, {report(11, 39)}, "the reply alone"},
+      {{"ab\x1b[3;7Rc"}, {k(0x1E61), k(0x3062), report(2, 6), k(0x2E63)}, "amid type-ahead"},
+      {{"\x1b[2", "4;8", "0R"}, {report(23, 79)}, "split over three reads"},
+      {{"\x1b[99999999999999999999;1R"}, {report(99998, 0)}, "a long digit run is capped"},
+      {{"\x1b[1;2R\x1b[1;2R"}, {report(0, 1), k(0x3D00)}, "one query, one reply"},
+      {{"\x1b[A"}, {k(0x4800)}, "keys still decode while a reply is awaited"},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    d.expect_cursor_report();
+    std::vector<KeyEvent> out;
+    for (const std::string& chunk : c.chunks) d.feed(chunk, out);
+    d.timeout(out);
+    EXPECT_EQ(out, c.events) << c.why;
+  }
+  // No query: xterm's Shift-F3 is "ESC [ 1 ; 2 R".
+  EXPECT_EQ(decode("\x1b[1;2R"), std::vector<KeyEvent>{k(0x3D00)});
+}
+
+}  // namespace
+}  // namespace screen

@@ -92,6 +92,7 @@ TEST(Pc, StalledTerminalNeverHoldsTheProgramUp) {
         fcntl(slave, F_SETFL, fcntl(slave, F_GETFL) | O_NONBLOCK);
         PcConfig config;
         config.terminal_fd = slave;
+        config.cursor_addressing = true;
         start(Presentation::FullScreen, config);
         for (int frame = 0; frame < 400; ++frame) {
           auto ch = static_cast<uint8_t>('A' + frame % 26);

@@ -17,12 +17,35 @@
 #include "tarn/lister.h"
 #include "tarn/options.h"
 #include "tarn/paging.h"
+#include "tarn/plain_output.h"
 #include "tarn/setup.h"
+
+namespace {
+
+void drive(tarn::Lister& lister, int count, int code) {
+  tarn::setup_display(lister);
+  if (lister.opt2(settings::OPT2_COLOR)) {
+    tarn::compose_line(lister, "", 0, tarn::COMPOSE_START);
+    for (int i = 1; i <= count; ++i) {
+      const std::string text = "row " + std::to_string(i);
+      tarn::compose_line(lister, text, lister.settings.normal_color, tarn::COMPOSE_END);
+    }
+  } else {
+    lister.display.plain_lines = 7;
+    for (int i = 1; i <= count; ++i) {
+      tarn::write_plain(lister, "line " + std::to_string(i) + "\n");
+      if (lister.opt(settings::OPT_PAUSE)) tarn::pause_line(lister);
+    }
+  }
+  tarn::exit_lister(lister, code);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   screen::start(screen::Presentation::Inline);
   tarn::Lister lister = tarn::make_lister(settings::default_settings());
-  lister.has_terminal = screen::has_terminal();
+  lister.has_terminal = screen::has_screen();
   lister.display.start_attr = screen::con_current_attr();
   screen::scr_video_init();
   screen::present();  // as the lister does, before anything goes to standard output
@@ -33,20 +56,5 @@ int main(int argc, char** argv) {
   const int code = colon == std::string::npos ? 0 : std::atoi(first.c_str() + colon + 1);
   std::vector<std::string> args(argv, argv + argc);
   tarn::parse_arguments(lister, args, 2);
-  tarn::setup_display(lister);
-
-  if (lister.opt2(settings::OPT2_COLOR)) {
-    tarn::compose_line(lister, "", 0, tarn::COMPOSE_START);
-    for (int i = 1; i <= count; ++i) {
-      const std::string text = "row " + std::to_string(i);
-      tarn::compose_line(lister, text, lister.settings.normal_color, tarn::COMPOSE_END);
-    }
-  } else {
-    lister.display.plain_lines = 7;
-    for (int i = 1; i <= count; ++i) {
-      std::fprintf(lister.out, "line %d\n", i);
-      if (lister.opt(settings::OPT_PAUSE)) tarn::pause_line(lister);
-    }
-  }
-  tarn::exit_lister(lister, code);
+  return tarn::run_to_end(lister, [&] { drive(lister, count, code); });
 }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "screen/testing.h"
 #include "settings/defaults.h"
 #include "tarn/help_text.h"
+#include "tarn/plain_output.h"
 
 namespace tarn {
 namespace {
@@ -21,26 +23,30 @@ class PagingTest : public testing::Test {
   void SetUp() override {
     screen::reset_for_tests();
     lister_ = make_lister(settings::default_settings());
-    lister_.out = std::tmpfile();
-    ASSERT_NE(lister_.out, nullptr);
+    file_ = std::tmpfile();
+    ASSERT_NE(file_, nullptr);
+    out_ = std::make_unique<screen::CheckedOutput>(fileno(file_));
+    lister_.out = out_.get();
   }
-  void TearDown() override { std::fclose(lister_.out); }
+  void TearDown() override { std::fclose(file_); }
   std::string output() {
-    std::fflush(lister_.out);
+    EXPECT_TRUE(out_->flush());
     std::string text;
-    std::rewind(lister_.out);
-    for (int c; (c = std::fgetc(lister_.out)) != EOF;) text += static_cast<char>(c);
+    std::rewind(file_);
+    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
     return text;
   }
   // Writes `count` numbered lines, each counted.
   void write_lines(int first, int count) {
     for (int i = first; i < first + count; ++i) {
-      std::fprintf(lister_.out, "%d\n", i);
+      write_plain(lister_, std::to_string(i) + "\n");
       pause_line(lister_);
     }
   }
 
   Lister lister_;
+  std::FILE* file_ = nullptr;
+  std::unique_ptr<screen::CheckedOutput> out_;
 };
 
 TEST_F(PagingTest, FirstPauseAfter18LinesThenEvery24) {

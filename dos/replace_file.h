@@ -1,0 +1,46 @@
+// Replacing a whole file in one step, on host paths: the new contents go to a
+// temporary file beside the target and are renamed over it, so a reader (or a
+// running program) sees the old file or the new one, never a part of either.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace dos {
+
+// How the new file looks: its permission bits and owner.
+struct FileLook {
+  mode_t mode = 0644;
+  uid_t uid = static_cast<uid_t>(-1);
+  gid_t gid = static_cast<gid_t>(-1);
+};
+
+// What became of a replacement: error 0 when it is done; otherwise the error
+// number, and whether the new file was written whole and only the rename
+// failed.
+struct ReplaceResult {
+  int error = 0;
+  bool at_rename = false;
+  explicit operator bool() const { return error == 0; }
+};
+
+// Replaces `target` with a file holding `data`: written to a temporary file
+// in the target's directory, flushed to disk, given `look`'s owner where the
+// process may set it and then its permission bits, and renamed over the
+// target. Interruptions (SIGINT, SIGTERM, SIGHUP, SIGQUIT) wait until the
+// step is over, and a file-size limit gives an error rather than the signal.
+// On failure the target is as it was and no temporary file remains.
+ReplaceResult replace_file(const std::string& target, std::span<const uint8_t> data,
+                           const FileLook& look);
+
+// Renames `from` to `to` when `to` does not exist; EEXIST when it does.
+// Returns 0 or the error number.
+int rename_no_replace(const std::string& from, const std::string& to);
+
+// Removes a file. Returns 0 or the error number.
+int remove_file(const std::string& path);
+
+}  // namespace dos

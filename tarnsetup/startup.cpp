@@ -1,0 +1,122 @@
+#include "tarnsetup/startup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "dos/messages.h"
+#include "settings/block.h"
+#include "settings/exe_image.h"
+
+namespace tarnsetup {
+
+namespace {
+
+constexpr int kStatusOutputFailed = 2;
+
+// Closes the descriptor when the start-up is over, on every path.
+class FileCloser {
+ public:
+  explicit FileCloser(int fd) : fd_(fd) {}
+  ~FileCloser() { ::close(fd_); }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+
+ private:
+  int fd_;
+};
+
+int output_failed() {
+  dos::report_system_error("Write error", errno);
+  return kStatusOutputFailed;
+}
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a save replaces: the named one, or what a symbolic link names.
+std::string rewrite_target(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : path;
+}
+
+// Opens the file for reading, having made sure that it may be written: a
+// save replaces it, so its own write permission and its directory's both
+// count. A running lister cannot be opened for writing in place (ETXTBSY),
+// but a save replaces it all the same. Returns the descriptor, or -1 with
+// errno.
+int open_for_update(const Setup& setup) {
+  int fd = ::open(setup.file_path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno == ETXTBSY) fd = ::open(setup.file_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::faccessat(AT_FDCWD, directory_of(setup.target_path).c_str(), W_OK | X_OK, AT_EACCESS) !=
+      0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+int open_lister_file(Setup& setup) {
+  if (!dos::write_standard_output("Opening and reading TARN.EXE\n")) return output_failed();
+  setup.target_path = rewrite_target(setup.file_path);
+  const int fd = open_for_update(setup);
+  if (fd < 0) {
+    dos::report_system_error("Failure opening TARN.EXE", errno);
+    return 255;
+  }
+  FileCloser closer(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    dos::report_system_error("Failure opening TARN.EXE", errno);
+    return 255;
+  }
+  setup.file_mode = st.st_mode & 07777;
+  setup.file_uid = st.st_uid;
+  setup.file_gid = st.st_gid;
+
+  settings::ExeImage image;
+  try {
+    image = settings::read_exe_image(fd, settings::MAX_EXE_SIZE);
+  } catch (const std::bad_alloc&) {
+    dos::report_system_error("Failure allocating data buffer", ENOMEM);
+    return 127;
+  }
+  switch (image.status) {
+    case settings::ImageStatus::kTooLarge:
+      if (!dos::write_standard_output("I can't handle a file of " + std::to_string(image.length) +
+                                      " bytes.\n") ||
+          !dos::write_standard_output("Perhaps it's time Brask rewrote this program.\n")) {
+        return output_failed();
+      }
+      return 80;
+    case settings::ImageStatus::kShortRead:
+      dos::report_system_error("Failure reading TARN.EXE\n", image.error_number);
+      return 81;
+    case settings::ImageStatus::kNoMarker:
+      if (!dos::write_standard_output("\n\nSorry, but I couldn't find my key in TARN.EXE!!\n")) {
+        return output_failed();
+      }
+      return 85;
+    case settings::ImageStatus::kOk:
+      break;
+  }
+  setup.image = std::move(image.bytes);
+  setup.body = image.body;
+  return 0;
+}
+
+}  // namespace tarnsetup

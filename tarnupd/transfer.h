@@ -1,0 +1,39 @@
+// The settings transfer: the settings of the lister in use carried into a new
+// release, which then takes the lister's name.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnupd {
+
+// Body bytes carried over: the ten colours, the extension table and the first
+// option word. The second option word stays as the new release has it.
+inline constexpr std::size_t TRANSFER_SIZE = 372;
+
+struct Transfer {
+  std::string old_path = "./tarn";     // the lister in use, with the user's settings
+  std::string new_path = "./tarnnew";  // the new release
+  std::vector<uint8_t> source;         // the old file, whole
+  std::size_t source_body = 0;
+  std::vector<uint8_t> destination;  // the new file, whole; receives the settings
+  std::size_t destination_body = 0;
+  mode_t destination_mode = 0;  // the new file's permission bits and owner
+  uid_t destination_uid = 0;
+  gid_t destination_gid = 0;
+};
+
+// The whole run; returns the exit status: 0 when the new release carries the
+// settings under the old name and the new name is gone; otherwise the status
+// of the failure after its message (80, 81, 85, 96, 97, 101, 126, 127 with
+// both files as they were; 239 without a new file to open; 255 without an
+// old one, the new one then renamed; 3 or 255 when the new file could not
+// be written or renamed, both files as they were; 2 when standard output
+// fails).
+int run_transfer(Transfer& transfer);
+
+}  // namespace tarnupd

@@ -1,0 +1,232 @@
+// How the programs treat a terminal that is not only theirs: a late reply to
+// the cursor query is no key, a terminal that cannot move the cursor gets no
+// escape sequence, text from outside never drives the terminal, and SIGQUIT,
+// Ctrl-Z and fg leave the terminal's modes as they found them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/harness/plain_run.h"
+#include "tests/harness/pty_session.h"
+#include "tests/harness/temp_drive.h"
+
+namespace {
+
+using harness::Key;
+using harness::Millis;
+
+const std::string kPause = "Press any key to continue (or ESC to exit)";
+const std::string kResetByEsc = std::string(1, '\x1b') + "c";  // ESC c resets a terminal
+
+std::string program(const std::string& name) {
+  const std::string path = harness::built_program(name);
+  EXPECT_FALSE(path.empty()) << name << " not found under TARN_BUILD_DIR";
+  return path;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class TerminalManners : public testing::Test {
+ protected:
+  std::unique_ptr<harness::PtySession> start(const std::string& name, std::vector<std::string> args,
+                                             harness::PtyOptions options = {}) {
+    options.program = program(name);
+    options.args = std::move(args);
+    options.cwd = drive_.path();
+    options.env.try_emplace("DOSDRIVES", drive_.dosdrives('C'));
+    options.env["TARN"] = std::nullopt;
+    std::string error;
+    auto session = harness::PtySession::start(options, &error);
+    EXPECT_TRUE(session) << error;
+    return session;
+  }
+  // `name` run by bash with job control, the script's $0 being the program
+  // and $1 a scratch directory.
+  std::unique_ptr<harness::PtySession> start_in_job_shell(const std::string& name,
+                                                          const std::string& script) {
+    harness::PtyOptions options;
+    options.args = {"-c", script, program(name), scratch_.path()};
+    options.program = "/bin/bash";
+    options.cwd = drive_.path();
+    options.env["DOSDRIVES"] = drive_.dosdrives('C');
+    options.env["TARN"] = std::nullopt;
+    std::string error;
+    auto session = harness::PtySession::start(options, &error);
+    EXPECT_TRUE(session) << error;
+    return session;
+  }
+  bool scratch_has(const std::string& file, harness::PtySession& s) {
+    return s.wait_until([&] { return std::filesystem::exists(scratch_.host_path(file)); },
+                        Millis(20000));
+  }
+  harness::TempDrive drive_;
+  harness::TempDrive scratch_;
+};
+
+TEST_F(TerminalManners, ALateCursorReplyIsNoKey) {
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(drive_.write_file("f" + std::to_string(10 + i), ""));
+  harness::PtyOptions options;
+  options.hold_replies = true;  // a slow link: the reply comes after the lister stopped waiting
+  auto s = start("tarn", {"-1"}, options);
+  ASSERT_TRUE(s);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
+  std::this_thread::sleep_until(started + Millis(700));
+  const std::string reply = s->take_held_replies();
+  ASSERT_NE(reply.find('R'), std::string::npos) << "the lister asked where the cursor is";
+  ASSERT_TRUE(s->send(reply));
+  ASSERT_TRUE(s->settle(Millis(500)));
+  EXPECT_TRUE(s->running()) << "the reply paged on";
+  EXPECT_EQ(s->row(24), kPause) << s->dump();
+  ASSERT_TRUE(s->send_key(Key::Escape));
+  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_EQ(s->modes_now(), s->modes_at_start());
+}
+
+TEST_F(TerminalManners, ATerminalThatCannotMoveTheCursorGetsNoEscape) {
+  ASSERT_TRUE(drive_.write_file("a.c", ""));
+  const struct {
+    std::vector<std::string> args;
+    bool pauses;
+  } cases[] = {{{}, false}, {{"-d"}, false}, {{"-?"}, true}};
+  for (const auto& c : cases) {
+    harness::PtyOptions options;
+    options.env["TERM"] = "dumb";
+    auto s = start("tarn", c.args, options);
+    ASSERT_TRUE(s);
+    if (c.pauses) {
+      ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
+      ASSERT_TRUE(s->send("x"));
+    }
+    EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+    EXPECT_NE(s->terminal_output().find("TARN.EXE - Version 1.67"), std::string::npos);
+    EXPECT_EQ(s->terminal_output().find('\x1b'), std::string::npos) << s->terminal_output();
+    EXPECT_EQ(s->modes_now(), s->modes_at_start());
+  }
+}
+
+TEST_F(TerminalManners, DemosWithoutAScreenEndAtOnceWithStatus1) {
+  for (const char* demo : {"cyclic", "torus", "vallbyc", "vallby"}) {
+    SCOPED_TRACE(demo);
+    harness::PtyOptions options;
+    options.env["TERM"] = "dumb";
+    options.stderr_to = harness::Redirect::pipe();
+    auto s = start(demo, {}, options);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->wait_exit().describe(), "exit 1");
+    EXPECT_EQ(s->terminal_output().find('\x1b'), std::string::npos);
+    EXPECT_EQ(std::count(s->captured_stderr().begin(), s->captured_stderr().end(), '\n'), 1)
+        << s->captured_stderr();
+
+    harness::PlainOptions plain;  // cron: no terminal at all
+    plain.program = program(demo);
+    plain.timeout = Millis(5000);
+    const harness::PlainResult r = harness::run_plain(plain);
+    EXPECT_EQ(r.status.describe(), "exit 1");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST_F(TerminalManners, TextFromOutsideNeverDrivesTheTerminal) {
+  ASSERT_TRUE(drive_.write_file("x\x1b]0;t\a.c", ""));
+  const std::string title = "z:\x1b]0;title\a";
+  const struct {
+    std::vector<std::string> args;
+    const char* shown;
+  } cases[] = {
+      {{"-k1p", title}, "error in path z:?]0;title?"},
+      {{"-k1p"}, "?cWORK"},   // the volume label, plain
+      {{"-1p"}, "?cWORK"},    // and in colour
+      {{"-k1p"}, "x?]0;t?"},  // a name that would set the window title
+      {{"-1p"}, "x?]0;t?"},
+  };
+  for (const auto& c : cases) {
+    harness::PtyOptions options;
+    options.env["DOSDRIVES"] = drive_.dosdrives('C', kResetByEsc + "WORK");
+    auto s = start("tarn", c.args, options);
+    ASSERT_TRUE(s);
+    s->wait_exit();
+    EXPECT_TRUE(s->screen().contains(c.shown)) << c.shown << "\n" << s->dump();
+    const std::string& out = s->terminal_output();
+    for (const std::string& raw : {std::string("\x1b]0;"), kResetByEsc}) {
+      EXPECT_EQ(out.find(raw), std::string::npos) << c.shown;
+    }
+  }
+}
+
+TEST_F(TerminalManners, SigquitRestoresTheTerminal) {
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+    const char* ready;
+  } cases[] = {{"tarn", {"-?"}, "Press any key"}, {"torus", {}, "Generation :"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    auto s = start(c.program, c.args);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text(c.ready)) << s->dump();
+    ASSERT_NE(s->modes_now(), s->modes_at_start()) << "keys are read raw";
+    ASSERT_TRUE(s->signal(SIGQUIT));
+    EXPECT_EQ(s->wait_exit().describe(), "signal 3");
+    EXPECT_EQ(s->modes_now(), s->modes_at_start());
+  }
+}
+
+// Ctrl-Z at a pause and in a full-screen demo: the terminal is as the shell
+// had it while the program is stopped, and fg takes it back.
+TEST_F(TerminalManners, CtrlZRestoresAndFgTakesTheTerminalBack) {
+  const std::string script =
+      "stty -g > \"$1/before\"; set -m; \"$0\" ${ARGS}; stty -g > \"$1/stopped\"; fg; "
+      "stty -g > \"$1/after\"; echo END";
+  const struct {
+    const char* program;
+    const char* args;
+    const char* ready;
+    const char* end_key;
+    const char* last_text;
+  } cases[] = {
+      {"tarn", "-?", "Press any key", "x", "NOTE: items with a * after the flag are TOGGLES"},
+      {"torus", "", "Generation :", "q", "END"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    std::string with_args = script;
+    with_args.replace(with_args.find("${ARGS}"), 7, c.args);
+    auto s = start_in_job_shell(c.program, with_args);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text(c.ready, Millis(20000))) << s->dump();
+    ASSERT_TRUE(s->send("\x1a"));  // Ctrl-Z
+    ASSERT_TRUE(scratch_has("stopped", *s)) << s->dump();
+    // fg: the program has the terminal again, in its own modes, and a
+    // full-screen picture is drawn whole again over what the shell wrote.
+    ASSERT_TRUE(s->wait_until([&] { return s->modes_now() != s->modes_at_start(); }, Millis(20000)))
+        << s->dump();
+    if (std::string(c.program) == "torus") {
+      ASSERT_TRUE(s->wait_until([&] { return !s->screen().contains("Stopped"); }, Millis(20000)))
+          << s->dump();
+    }
+    ASSERT_TRUE(s->send(c.end_key));
+    EXPECT_EQ(s->wait_exit(Millis(20000)).describe(), "exit 0");
+    EXPECT_TRUE(s->screen().contains(c.last_text)) << s->dump();
+    const std::string before = read_file(scratch_.host_path("before"));
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(read_file(scratch_.host_path("stopped")), before);
+    EXPECT_EQ(read_file(scratch_.host_path("after")), before);
+    std::filesystem::remove(scratch_.host_path("stopped"));
+  }
+}
+
+}  // namespace
