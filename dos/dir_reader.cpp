@@ -1,5 +1,7 @@
 #include "dos/dir_reader.h"
 
+#include "dos/slow_disk.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -177,6 +179,7 @@ class NameStream {
 bool read_host_dir(const std::string& host_dir, std::string_view pattern, uint8_t attr_mask,
                    std::vector<DirEntryFacts>& out) {
   const std::string dir = host_dir.empty() ? "/" : host_dir;
+  emulate_slow_read();
   NameStream names(dir);
   const int dir_fd = names.fd();
   if (dir_fd < 0) return false;

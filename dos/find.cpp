@@ -1,5 +1,7 @@
 #include "dos/find.h"
 
+#include "dos/slow_disk.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -195,6 +197,7 @@ bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
   }
   if (attr_mask == kAttrLabel) return !s.entries.empty();
 
+  emulate_slow_read();
   DirHandle handle(opendir(where->host.c_str()));
   if (!handle) return !s.entries.empty();
   if (!where->at_root) {

@@ -11,6 +11,7 @@
 #include "tarn/header_footer.h"
 #include "tarn/paging.h"
 #include "tarn/plain_output.h"
+#include "tarn/read_progress.h"
 
 #include "tarn/ascii_case.h"
 
@@ -203,7 +204,11 @@ void print_tree_footer(Lister& lister) {
 
 void draw_tree(Lister& lister, size_t first, size_t last) {
   for (size_t slot = first; slot <= last; ++slot) {
-    const std::vector<TreeNode> nodes = read_tree(lister, lister.spec_table[slot]);
+    std::vector<TreeNode> nodes;
+    {
+      ReadProgress progress(lister);
+      nodes = read_tree(lister, lister.spec_table[slot], &progress);
+    }  // the progress line is gone before the header
     print_tree_header(lister, nodes[0]);
     print_tree_lines(lister, nodes, 0, 0);
     print_tree_footer(lister);

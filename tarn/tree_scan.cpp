@@ -18,6 +18,7 @@
 #include "dos/identity.h"
 #include "dos/thread_signals.h"
 #include "tarn/figures.h"
+#include "tarn/read_progress.h"
 #include "tarn/tree.h"
 
 #include "tarn/ascii_case.h"
@@ -49,10 +50,18 @@ struct DirContents {
 // Reads every directory below the top once, keyed by (device, inode).
 class TreeWalk {
  public:
-  TreeWalk(std::string pattern, uint8_t attr_mask, uint64_t cluster, uint64_t device)
-      : pattern_(std::move(pattern)), mask_(attr_mask), cluster_(cluster), device_(device) {}
+  TreeWalk(std::string pattern, uint8_t attr_mask, uint64_t cluster, uint64_t device,
+           ReadProgress* progress)
+      : pattern_(std::move(pattern)),
+        mask_(attr_mask),
+        cluster_(cluster),
+        device_(device),
+        progress_(progress) {}
 
-  void run(const std::string& top_host, const dos::FileId& top) {
+  // `top_dos` is how the progress line names the top ("c:\\usr\\").
+  void run(const std::string& top_host, const dos::FileId& top, std::string top_dos) {
+    top_host_ = top_host;
+    top_dos_ = std::move(top_dos);
     slot_of_.emplace(top, 0);
     contents_.emplace_back();
     jobs_.push_back({top_host, 0});
@@ -106,6 +115,7 @@ class TreeWalk {
       bool read_whole = true;
       try {
         scan_tree_dir(job.host, entries, read);
+        if (progress_ != nullptr) progress_->directory_read(dos_path(job.host), entries.size());
       } catch (const std::bad_alloc&) {
         read_whole = false;
       }
@@ -153,10 +163,24 @@ class TreeWalk {
     }
   }
 
+  // The DOS path of a directory below the top, for the progress line.
+  std::string dos_path(const std::string& host) const {
+    std::string path = top_dos_;
+    if (host.size() > top_host_.size()) {
+      std::string below = host.substr(top_host_.size() + 1);
+      std::replace(below.begin(), below.end(), '/', '\\');
+      path += below + "\\";
+    }
+    return path;
+  }
+
   const std::string pattern_;
   const uint8_t mask_;
   const uint64_t cluster_;
   const uint64_t device_;
+  ReadProgress* const progress_;
+  std::string top_host_;
+  std::string top_dos_;
 
   std::mutex mutex_;
   std::condition_variable ready_;
@@ -177,7 +201,8 @@ std::string top_name(const FileSpec& spec) {
 
 }  // namespace
 
-std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec) {
+std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec,
+                                ReadProgress* progress) {
   std::vector<TreeNode> nodes(1);
   nodes[0].dir_name = top_name(spec);
   nodes[0].search_path = spec.path;
@@ -193,8 +218,8 @@ std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec) {
   if (top && top->found) {
     if (const std::optional<dos::FileId> id = dos::file_id(top->host)) {
       ids[0] = *id;
-      walk.emplace(pattern, lister.display.search_attrib, cluster, id->device);
-      walk->run(top->host, *id);
+      walk.emplace(pattern, lister.display.search_attrib, cluster, id->device, progress);
+      walk->run(top->host, *id, dir);
     }
   }
 
