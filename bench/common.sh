@@ -44,3 +44,14 @@ make_files() {
   (cd "$dir" && seq 1 7 "$count" | awk '{print "f" $1 "." (($1%4==1)?"c":($1%4==2)?"exe":($1%4==3)?"dat":"txt")}' |
     xargs truncate -s 4321)
 }
+
+# Wall seconds, CPU seconds (user + system) and peak memory in KiB of one run.
+measure() {
+  local start end usage user sys kib
+  start=$EPOCHREALTIME
+  usage="$(/usr/bin/time -f '%U %S %M' "$@" 2>&1 >/dev/null | tail -n 1)"
+  end=$EPOCHREALTIME
+  read -r user sys kib <<<"$usage"
+  printf '%s %s %s\n' "$(echo "$end - $start" | bc -l)" "$(echo "$user + $sys" | bc -l)" "$kib"
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # tarn's one-column plain listing of a directory of 100,000 files, written to
-# /dev/null, against `ls -l` on the same directory in the same run.
+# /dev/null, against `ls -l` on the same directory in the same run, the two
+# alternating; medians of wall time and peak memory.
 # Usage: bench/list_vs_ls.sh [file-count]
 # TARN_BIN names an already built (release) tarn; otherwise the release tree is built.
+# RUNS=n runs of each (default 15).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 count="${1:-100000}"
 ensure_tools
@@ -12,14 +14,24 @@ trap 'rm -rf "$work"' EXIT
 make_files "$work/files" "$count"
 cd "$work/files"
 # -k colour off, -1 one column, -p no pause: the plain listing as a user would redirect it.
-hyperfine -N --warmup 2 --runs 10 --export-json "$work/times.json" \
-  "$tarn -k1p" "ls -l" >/dev/null 2>&1 || hyperfine --warmup 2 --runs 10 \
-  --export-json "$work/times.json" "$tarn -k1p >/dev/null" "ls -l >/dev/null" >/dev/null
-t_tarn="$(median_of "$work/times.json" 1)"
-t_ls="$(median_of "$work/times.json" 2)"
-m_tarn="$(peak_kib "$tarn -k1p >/dev/null")"
-m_ls="$(peak_kib "ls -l >/dev/null")"
-printf 'files: %s\n' "$count"
+# Runs alternate, tarn then ls, so that a change in the machine's load while
+# the benchmark runs (the cores may be shared) weighs on both alike.
+runs="${RUNS:-15}"
+measure "$tarn" -k1p >/dev/null
+measure ls -l >/dev/null
+: >"$work/tarn.txt"
+: >"$work/ls.txt"
+for ((i = 0; i < runs; i++)); do
+  measure "$tarn" -k1p >>"$work/tarn.txt"
+  measure ls -l >>"$work/ls.txt"
+done
+col() { awk -v c="$2" '{ print $c }' "$1" | median; }
+t_tarn="$(col "$work/tarn.txt" 1)"
+t_ls="$(col "$work/ls.txt" 1)"
+m_tarn="$(col "$work/tarn.txt" 3)"
+m_ls="$(col "$work/ls.txt" 3)"
+printf 'files: %s  cores: %s  runs: %s  load average: %s\n' "$count" "$(nproc)" "$runs" \
+  "$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')"
 printf 'median time  tarn -k1p: %.4f s   ls -l: %.4f s   ratio: %.2f\n' "$t_tarn" "$t_ls" \
   "$(echo "$t_tarn / $t_ls" | bc -l)"
 printf 'peak memory  tarn -k1p: %s KiB   ls -l: %s KiB   ratio: %.2f\n' "$m_tarn" "$m_ls" \

@@ -29,16 +29,6 @@ unset TARN
 # Runs alternate, tarn then du, so that a change in the machine's load while
 # the benchmark runs (the cores may be shared) weighs on both alike.
 runs="${RUNS:-15}"
-# Wall seconds, CPU seconds (user + system) and peak memory in KiB of one run.
-measure() {
-  local start end usage user sys kib
-  start=$EPOCHREALTIME
-  usage="$(/usr/bin/time -f '%U %S %M' "$@" 2>&1 >/dev/null | tail -n 1)"
-  end=$EPOCHREALTIME
-  read -r user sys kib <<<"$usage"
-  printf '%s %s %s\n' "$(echo "$end - $start" | bc -l)" "$(echo "$user + $sys" | bc -l)" "$kib"
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 measure "$tarn" -dkp >/dev/null
 measure du -s --apparent-size >/dev/null
 : >"$work/tarn.txt"

@@ -1,11 +1,15 @@
 #include "dos/attributes.h"
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "dos/dir_entries.h"
 #include "dos/drives.h"
 #include "dos/find.h"
 
@@ -13,38 +17,11 @@ namespace dos {
 namespace {
 
 constexpr const char* kDosAttribName = "user.DOSATTRIB";
-// The bits user.DOSATTRIB decides; read-only and directory stay the host's.
-constexpr uint8_t kStoredBits = kAttrHidden | kAttrSystem | kAttrArchive;
+constexpr uint8_t kStoredBits = kStoredAttributeBits;
 
 std::string_view base_name(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::optional<std::string> read_xattr(const std::string& path, const char* name) {
-#ifdef __APPLE__
-  ssize_t size = getxattr(path.c_str(), name, nullptr, 0, 0, 0);
-#else
-  ssize_t size = getxattr(path.c_str(), name, nullptr, 0);
-#endif
-  if (size < 0) return std::nullopt;
-  std::string value(static_cast<std::size_t>(size), '\0');
-#ifdef __APPLE__
-  size = getxattr(path.c_str(), name, value.data(), value.size(), 0, 0);
-#else
-  size = getxattr(path.c_str(), name, value.data(), value.size());
-#endif
-  if (size < 0) return std::nullopt;
-  value.resize(static_cast<std::size_t>(size));
-  return value;
-}
-
-bool write_xattr(const std::string& path, const char* name, const std::string& value) {
-#ifdef __APPLE__
-  return setxattr(path.c_str(), name, value.data(), value.size(), 0, 0) == 0;
-#else
-  return setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
-#endif
 }
 
 int hex_digit(char c) {
@@ -84,23 +61,103 @@ std::optional<uint8_t> parse_dosattrib(std::string_view value) {
   return static_cast<uint8_t>(bits & 0xFF);
 }
 
-uint8_t host_attributes(const std::string& host_path, const struct stat& st) {
-  uint8_t attr = attributes_from_stat(st, base_name(host_path));
-  const std::optional<std::string> stored = read_xattr(host_path, kDosAttribName);
-  if (!stored) return attr;
-  const std::optional<uint8_t> bits = parse_dosattrib(*stored);
-  if (!bits) return attr;
-  return static_cast<uint8_t>((attr & ~kStoredBits) | (*bits & kStoredBits));
-}
-
 std::optional<uint8_t> get_attributes(std::string_view dos_path) {
   const std::optional<ResolvedPath> resolved = resolve_path(dos_path);
   if (!resolved || !resolved->found) return std::nullopt;
-  struct stat st {};
-  if (stat(resolved->host.c_str(), &st) != 0 && lstat(resolved->host.c_str(), &st) != 0) {
-    return std::nullopt;
+  DirEntry entry;
+  if (!read_entry(AT_FDCWD, resolved->host.c_str(), entry, false)) return std::nullopt;
+  return entry.attrib;
+}
+
+namespace {
+
+// An entry opened to have its attributes changed: for reading where the
+// owner may read it, else as a bare reference (O_PATH), which the calls below
+// reach through its /proc/self/fd entry.
+class AttributeTarget {
+ public:
+  AttributeTarget(int dir_fd, const char* name, bool follow) {
+    const int nofollow = follow ? 0 : O_NOFOLLOW;
+    fd_ = openat(dir_fd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | nofollow);
+#ifdef O_PATH
+    if (fd_ < 0 && errno == EACCES) {
+      fd_ = openat(dir_fd, name, O_PATH | O_CLOEXEC | nofollow);
+      if (fd_ >= 0) proc_ = "/proc/self/fd/" + std::to_string(fd_);
+    }
+#endif
   }
-  return host_attributes(resolved->host, st);
+  ~AttributeTarget() {
+    if (fd_ >= 0) close(fd_);
+  }
+  AttributeTarget(const AttributeTarget&) = delete;
+  AttributeTarget& operator=(const AttributeTarget&) = delete;
+
+  bool is_open() const {
+    return fd_ >= 0;
+  }
+  int stat(struct stat& st) const {
+    return fstat(fd_, &st);
+  }
+  int chmod(mode_t mode) const {
+    return proc_.empty() ? fchmod(fd_, mode) : ::chmod(proc_.c_str(), mode);
+  }
+  bool has_dosattrib() const {
+#ifdef __APPLE__
+    return fgetxattr(fd_, kDosAttribName, nullptr, 0, 0, 0) >= 0;
+#else
+    if (proc_.empty()) return fgetxattr(fd_, kDosAttribName, nullptr, 0) >= 0;
+    return getxattr(proc_.c_str(), kDosAttribName, nullptr, 0) >= 0;
+#endif
+  }
+  int write_dosattrib(const char* text) const {
+#ifdef __APPLE__
+    return fsetxattr(fd_, kDosAttribName, text, std::strlen(text), 0, 0);
+#else
+    if (proc_.empty()) return fsetxattr(fd_, kDosAttribName, text, std::strlen(text), 0);
+    return setxattr(proc_.c_str(), kDosAttribName, text, std::strlen(text), 0);
+#endif
+  }
+
+ private:
+  int fd_ = -1;
+  std::string proc_;
+};
+
+}  // namespace
+
+int set_attributes_at(int dir_fd, const char* name, uint8_t attr, bool follow) {
+  const AttributeTarget target(dir_fd, name, follow);
+  if (!target.is_open()) return errno;
+  struct stat st {};
+  if (target.stat(st) != 0) return errno;
+  // A link opened as itself has no attributes of its own to change.
+  if (S_ISLNK(st.st_mode)) return ELOOP;
+
+  const mode_t mode = st.st_mode & 07777;
+  const mode_t wanted = (attr & kAttrReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
+  // Without write permission even the owner may not set a user attribute, so
+  // write permission is given before the attribute is stored and taken after.
+  const bool gives_write = (wanted & S_IWUSR) != 0 && (mode & S_IWUSR) == 0;
+  if (gives_write && target.chmod(wanted) != 0) return errno;
+
+  const uint8_t natural = attributes_from_stat(st, base_name(name)) & kStoredBits;
+  const uint8_t requested = attr & kStoredBits;
+  // A file whose wanted bits are what the host gives anyway needs no attribute.
+  if (target.has_dosattrib() || requested != natural) {
+    const uint8_t full = static_cast<uint8_t>(requested | (attr & kAttrReadOnly) |
+                                              (S_ISDIR(st.st_mode) ? kAttrDirectory : 0));
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(full));
+    if (target.write_dosattrib(text) != 0) {
+      const int error = errno;
+      // The entry keeps the permissions it had: a failure changes nothing.
+      if (gives_write) target.chmod(mode);
+      return error;
+    }
+  }
+
+  if (!gives_write && wanted != mode && target.chmod(wanted) != 0) return errno;
+  return 0;
 }
 
 bool set_attributes(std::string_view dos_path, uint8_t attr) {
@@ -109,31 +166,9 @@ bool set_attributes(std::string_view dos_path, uint8_t attr) {
     errno = ENOENT;
     return false;
   }
-  const std::string& path = resolved->host;
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return false;
-
-  const mode_t mode = st.st_mode & 07777;
-  const mode_t wanted = (attr & kAttrReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
-  // Without write permission even the owner may not set a user attribute, so
-  // write permission is given before the attribute is stored and taken after.
-  const bool gives_write = (wanted & S_IWUSR) != 0 && (mode & S_IWUSR) == 0;
-  if (gives_write && chmod(path.c_str(), wanted) != 0) return false;
-
-  const uint8_t natural = attributes_from_stat(st, base_name(path)) & kStoredBits;
-  const uint8_t requested = attr & kStoredBits;
-  const bool has_stored = read_xattr(path, kDosAttribName).has_value();
-  // A file whose wanted bits are what the host gives anyway needs no attribute.
-  if (has_stored || requested != natural) {
-    const uint8_t full = static_cast<uint8_t>(requested | (attr & kAttrReadOnly) |
-                                              (S_ISDIR(st.st_mode) ? kAttrDirectory : 0));
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(full));
-    if (!write_xattr(path, kDosAttribName, text)) return false;
-  }
-
-  if (!gives_write && wanted != mode && chmod(path.c_str(), wanted) != 0) return false;
-  return true;
+  const int error = set_attributes_at(AT_FDCWD, resolved->host.c_str(), attr, true);
+  errno = error;
+  return error == 0;
 }
 
 }  // namespace dos

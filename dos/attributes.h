@@ -22,11 +22,6 @@ uint8_t attributes_from_stat(const struct stat& st, std::string_view name);
 // nullopt for any other form (such as the binary one some servers write).
 std::optional<uint8_t> parse_dosattrib(std::string_view value);
 
-// The byte of the host entry at `host_path` with stat facts `st`: those of
-// attributes_from_stat, its hidden, system and archive bits taken from the
-// entry's user.DOSATTRIB where it carries one.
-uint8_t host_attributes(const std::string& host_path, const struct stat& st);
-
 // The attribute byte of the file or directory a DOS path names; nullopt when
 // it does not exist.
 std::optional<uint8_t> get_attributes(std::string_view dos_path);
@@ -39,5 +34,10 @@ std::optional<uint8_t> get_attributes(std::string_view dos_path);
 // changed, or hidden, system and archive bits other than the host's own
 // cannot be stored on this file system.
 bool set_attributes(std::string_view dos_path, uint8_t attr);
+
+// The same for the entry `name` of the open directory `dir_fd`; a symbolic
+// link is followed only when `follow` says so (without, a link gives ELOOP).
+// 0 or the errno. On failure the entry keeps the permissions it had.
+int set_attributes_at(int dir_fd, const char* name, uint8_t attr, bool follow);
 
 }  // namespace dos

@@ -1,10 +1,12 @@
 #include "dos/drives.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "dos/dir_handle.h"
 #include "dos/environment.h"
 #include "dos/pattern.h"
+#include "dos/walker.h"
 
 namespace dos {
 namespace {
@@ -119,23 +122,90 @@ std::string canonical_or_same(const std::string& root) {
   return normalise_host_root(real.get()).value_or(root);
 }
 
-std::string working_directory() {
+// The working directory found by its descriptor: the name of "." in "..",
+// then of ".." in "../..", up to the root. For a path longer than getcwd
+// will give.
+std::optional<std::string> working_directory_by_walk() {
+  std::vector<std::string> names;
+  int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (;;) {
+    if (fd < 0) return std::nullopt;
+    struct stat here {};
+    const int parent = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat up {};
+    if (fstat(fd, &here) != 0 || parent < 0 || fstat(parent, &up) != 0) {
+      close(fd);
+      if (parent >= 0) close(parent);
+      return std::nullopt;
+    }
+    close(fd);
+    fd = parent;
+    if (here.st_dev == up.st_dev && here.st_ino == up.st_ino) break;  // the root
+    DIR* dir = fdopendir(dup(parent));
+    if (dir == nullptr) break;
+    std::optional<std::string> name;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view n = entry->d_name;
+      if (n == "." || n == "..") continue;
+      struct stat st {};
+      if (fstatat(parent, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          st.st_dev == here.st_dev && st.st_ino == here.st_ino) {
+        name = std::string(n);
+        break;
+      }
+    }
+    closedir(dir);
+    if (!name) {
+      close(fd);
+      return std::nullopt;
+    }
+    names.push_back(std::move(*name));
+  }
+  close(fd);
+  std::string path;
+  for (size_t i = names.size(); i-- > 0;) path += "/" + names[i];
+  return path.empty() ? "/" : path;
+}
+
+// The working directory; nullopt when it no longer exists.
+std::optional<std::string> working_directory() {
   std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
-  return cwd ? std::string(cwd.get()) : std::string();
+  if (cwd) return std::string(cwd.get());
+  if (errno == ENOENT) return std::nullopt;
+  // Too long for getcwd: found by descriptor, however deep.
+  std::optional<std::string> walked = working_directory_by_walk();
+  return walked ? std::move(walked) : std::optional<std::string>(std::string());
 }
 
 // One component in the host directory `dir`: the exact name first, else the
-// first entry in directory order that equals it ignoring case.
+// first entry in directory order that equals it ignoring case. The directory
+// is opened (in pieces where its path is long) and asked by name.
 std::optional<std::string> lookup_component(const std::string& dir, const std::string& name) {
+  const int fd = open_host_directory(dir.empty() ? "/" : dir);
+  if (fd < 0) return std::nullopt;
   struct stat st {};
-  const std::string exact = (dir == "/" ? dir : dir + "/") + name;
-  if (lstat(exact.c_str(), &st) == 0) return name;
-  DirHandle handle(opendir(dir.c_str()));
-  if (!handle) return std::nullopt;
+  if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    close(fd);
+    return name;
+  }
+  DirHandle handle(fdopendir(fd));
+  if (!handle) {
+    close(fd);
+    return std::nullopt;
+  }
   while (const dirent* entry = readdir(handle.get())) {
     if (equal_ignoring_case(entry->d_name, name)) return std::string(entry->d_name);
   }
   return std::nullopt;
+}
+
+// Makes the host directory the process's working directory, however long its path.
+bool change_host_directory(const std::string& host) {
+  const int fd = open_host_directory(host.empty() ? "/" : host);
+  if (fd < 0) return false;
+  const bool changed = fchdir(fd) == 0;
+  close(fd);
+  return changed;
 }
 
 }  // namespace
@@ -164,13 +234,15 @@ std::vector<DriveMapping> parse_drive_map(std::string_view dosdrives) {
   return mappings;
 }
 
-void init_drives() {
+bool init_drives() {
   std::vector<DriveMapping> mappings =
       parse_drive_map(get_environment("DOSDRIVES").value_or(std::string()));
   // The working directory comes back canonical, so the roots must be too for
   // the longest-match rule to find the current drive behind a symbolic link.
   for (DriveMapping& m : mappings) m.host_root = canonical_or_same(m.host_root);
-  init_drives(mappings, working_directory());
+  const std::optional<std::string> cwd = working_directory();
+  init_drives(mappings, cwd.value_or(std::string()));
+  return cwd.has_value();
 }
 
 void init_drives(const std::vector<DriveMapping>& mappings, const std::string& host_cwd) {
@@ -214,7 +286,7 @@ bool set_current_drive(int drive) {
   DriveTable& t = table();
   const Drive& d = *t.drives[drive];
   // Relative host names (the programs' own files) must follow the drive.
-  if (chdir(join_host(d.mapping.host_root, d.directory).c_str()) != 0) return false;
+  if (!change_host_directory(join_host(d.mapping.host_root, d.directory))) return false;
   t.current = drive;
   return true;
 }
@@ -224,43 +296,61 @@ std::optional<std::string> current_directory(int drive) {
   return join_dos(table().drives[drive]->directory);
 }
 
-std::optional<ResolvedPath> resolve_path(std::string_view dos_path) {
+namespace {
+
+// The drive a DOS path names and its components below the drive's root as
+// written: relative paths start from the drive's current directory, "." goes,
+// ".." takes the component before it with it (at the root it goes alone), as
+// DOS takes them. -1 for a drive that does not exist.
+int written_components(std::string_view dos_path, std::vector<std::string>& out) {
   DriveTable& t = table();
   int drive = t.current;
   if (dos_path.size() >= 2 && dos_path[1] == ':') {
-    if (!is_ascii_letter(dos_path[0])) return std::nullopt;
+    if (!is_ascii_letter(dos_path[0])) return -1;
     drive = upper_ascii(dos_path[0]) - 'A';
     dos_path.remove_prefix(2);
   }
-  if (!t.drives[drive]) return std::nullopt;
-  const Drive& d = *t.drives[drive];
+  if (!t.drives[drive]) return -1;
+  out.clear();
+  if (dos_path.empty() || !is_separator(dos_path[0])) out = t.drives[drive]->directory;
+  for (std::string& c : split_components(dos_path, true)) {
+    if (c == ".") continue;
+    if (c == "..") {
+      if (!out.empty()) out.pop_back();
+      continue;
+    }
+    out.push_back(std::move(c));
+  }
+  return drive;
+}
 
+}  // namespace
+
+std::optional<std::string> absolute_dos_path(std::string_view dos_path) {
+  std::vector<std::string> components;
+  const int drive = written_components(dos_path, components);
+  if (drive < 0) return std::nullopt;
+  return std::string(1, static_cast<char>('A' + drive)) + ":\\" + join_dos(components);
+}
+
+std::optional<ResolvedPath> resolve_path(std::string_view dos_path) {
   std::vector<std::string> written;
-  if (dos_path.empty() || !is_separator(dos_path[0])) written = d.directory;
-  for (std::string& c : split_components(dos_path, true)) written.push_back(std::move(c));
+  const int drive = written_components(dos_path, written);
+  if (drive < 0) return std::nullopt;
+  const Drive& d = *table().drives[drive];
 
   ResolvedPath resolved;
   resolved.drive = drive;
-  std::vector<bool> exists;
-  std::size_t missing = 0;
-  for (const std::string& c : written) {
-    if (c == ".") continue;
-    if (c == "..") {
-      if (resolved.components.empty()) continue;
-      if (!exists.back()) --missing;
-      resolved.components.pop_back();
-      exists.pop_back();
-      continue;
-    }
+  bool missing = false;
+  for (std::string& c : written) {
+    // Below a component that does not exist, the rest are kept as written.
     std::optional<std::string> found;
-    if (missing == 0)
-      found = lookup_component(join_host(d.mapping.host_root, resolved.components), c);
-    resolved.components.push_back(found.value_or(c));
-    exists.push_back(found.has_value());
-    if (!found) ++missing;
+    if (!missing) found = lookup_component(join_host(d.mapping.host_root, resolved.components), c);
+    if (!found) missing = true;
+    resolved.components.push_back(found ? std::move(*found) : std::move(c));
   }
   resolved.host = join_host(d.mapping.host_root, resolved.components);
-  resolved.found = missing == 0;
+  resolved.found = !missing;
   resolved.at_root = resolved.components.empty();
   return resolved;
 }
@@ -275,10 +365,12 @@ bool change_directory(std::string_view dos_path) {
   if (dos_path.empty()) return false;
   std::optional<ResolvedPath> resolved = resolve_path(dos_path);
   if (!resolved || !resolved->found) return false;
-  struct stat st {};
-  if (stat(resolved->host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const int fd = open_host_directory(resolved->host.empty() ? "/" : resolved->host);
+  if (fd < 0) return false;
   DriveTable& t = table();
-  if (resolved->drive == t.current && chdir(resolved->host.c_str()) != 0) return false;
+  const bool changed = resolved->drive != t.current || fchdir(fd) == 0;
+  close(fd);
+  if (!changed) return false;
   t.drives[resolved->drive]->directory = std::move(resolved->components);
   return true;
 }

@@ -22,8 +22,11 @@ struct DriveMapping {
 std::vector<DriveMapping> parse_drive_map(std::string_view dosdrives);
 
 // Sets up the drive table from DOSDRIVES (C: = "/" unless mapped) and the
-// process's working directory. Called once at start; tests call it again.
-void init_drives();
+// process's working directory, which may be deeper than PATH_MAX. Called
+// once at start; tests call it again. False when the working directory no
+// longer exists (programs then report "Current directory no longer exists"
+// and end; the table is set up with C: at its root all the same).
+bool init_drives();
 // The same with explicit facts.
 void init_drives(const std::vector<DriveMapping>& mappings, const std::string& host_cwd);
 
@@ -61,6 +64,13 @@ struct ResolvedPath {
 };
 // nullopt for a drive that does not exist.
 std::optional<ResolvedPath> resolve_path(std::string_view dos_path);
+
+// A DOS path made absolute as text, without looking at the disk: the drive
+// letter (upper case), ":\\", then the components below the root as written
+// and joined by backslashes, "." and ".." taken as resolve_path takes them
+// ("d:x\\..\\y" with D:'s current directory "src" -> "D:\\src\\y").
+// nullopt for a drive that does not exist.
+std::optional<std::string> absolute_dos_path(std::string_view dos_path);
 
 // A host path back to its DOS form on the drive that holds it (longest root
 // match), e.g. "/home/me/x" -> "D:\\x"; nullopt when no drive holds it.

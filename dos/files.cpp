@@ -34,12 +34,6 @@ std::string last_component(std::string_view dos_path) {
   return std::string(cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1));
 }
 
-mode_t default_file_mode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 // Where a rewrite must go: a symbolic link's target, else the path itself.
 std::string rewrite_target(const std::string& path) {
   struct stat st {};
@@ -93,9 +87,18 @@ bool rename_file(std::string_view from, std::string_view to, RenameMode mode) {
     // The target found the source itself by ignoring case: a change of case.
     target_path = directory_of(target_path) + "/" + last_component(to);
     if (target_path == *source) return true;
-  } else if (target->found && mode == RenameMode::kFailIfExists) {
-    errno = EEXIST;
-    return false;
+  } else if (mode == RenameMode::kFailIfExists) {
+    // One step: the target is checked and taken by the kernel at once.
+    if (renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target_path.c_str(), RENAME_NOREPLACE) ==
+        0) {
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot do it in one step: checked, then renamed.
+    if (target->found) {
+      errno = EEXIST;
+      return false;
+    }
   }
   return rename(source->c_str(), target_path.c_str()) == 0;
 }
@@ -168,7 +171,7 @@ bool write_whole_file(std::string_view dos_path, std::string_view data) {
   if (!host) return false;
   const std::string target = rewrite_target(*host);
 
-  mode_t mode = default_file_mode();
+  std::optional<mode_t> mode;  // the old file's; a new one keeps what the umask gives
   struct stat st {};
   if (stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
@@ -182,7 +185,8 @@ bool write_whole_file(std::string_view dos_path, std::string_view data) {
     mode = st.st_mode & 07777;
   }
 
-  const FileLook look{mode, static_cast<uid_t>(-1), static_cast<gid_t>(-1)};
+  FileLook look;
+  look.mode = mode;
   const ReplaceResult done =
       replace_file(target, {reinterpret_cast<const uint8_t*>(data.data()), data.size()}, look);
   if (!done) errno = done.error;

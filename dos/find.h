@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/dir_entries.h"
 #include "dos/pattern.h"  // matches_pattern: the rule every search applies
 
 namespace dos {
@@ -20,21 +21,8 @@ enum Attr : uint8_t {
   kAttrArchive = 0x20,
 };
 
-// One entry as find-first reports it.
-struct FoundEntry {
-  uint8_t attrib = 0;
-  uint16_t time = 0;  // packed: hours 15-11, minutes 10-5, seconds/2 4-0
-  uint16_t date = 0;  // packed: year-1980 15-9, month 8-5, day 4-0
-  uint64_t size = 0;  // 0 for directories
-  std::string name;   // the host's long name, case kept ("." and ".." as DOS gives them)
-  // A symbolic link: its attributes, size and date are its target's. Walks over
-  // whole trees must not enter a link to a directory.
-  bool is_link = false;
-  // Which file it is (of the link's target for a link), so that walks over
-  // whole trees can stay on one file system and never visit a directory twice.
-  uint64_t device = 0;
-  uint64_t inode = 0;
-};
+// One entry as find-first reports it (the layer's one directory reader).
+using FoundEntry = DirEntry;
 
 // A search over one directory. Every first() reads the directory afresh.
 class FileSearch {

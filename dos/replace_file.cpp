@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <random>
 
 namespace dos {
 
@@ -70,14 +72,55 @@ void give_owner(int fd, const FileLook& look) {
   if (::fchown(fd, look.uid, look.gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), look.gid);
 }
 
+// A new file beside `target`, named ".<name>.<random>", created with
+// permissions 0666 that the kernel narrows by the umask: the umask is never
+// changed to learn it, which other threads could see. -1 with errno on failure.
+int create_temporary(const std::string& target, std::string& temporary) {
+  const std::string stem = directory_of(target) + "/." + base_name(target) + ".";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[9];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    temporary = stem + suffix;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Copies user.DOSATTRIB of `from` to the open file `to_fd`, so that a rewrite
+// keeps the hidden, system and archive bits. 0 when there is none to copy,
+// else 0 or the error number.
+int copy_dos_attributes(const std::string& from, int to_fd) {
+  constexpr const char* kName = "user.DOSATTRIB";
+  char value[256];
+#ifdef __APPLE__
+  const ssize_t got = ::getxattr(from.c_str(), kName, value, sizeof value, 0, 0);
+#else
+  const ssize_t got = ::getxattr(from.c_str(), kName, value, sizeof value);
+#endif
+  if (got < 0) {
+    const bool none =
+        errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOENT;
+    return none ? 0 : errno;
+  }
+#ifdef __APPLE__
+  const int set = ::fsetxattr(to_fd, kName, value, static_cast<size_t>(got), 0, 0);
+#else
+  const int set = ::fsetxattr(to_fd, kName, value, static_cast<size_t>(got), 0);
+#endif
+  return set == 0 ? 0 : errno;
+}
+
 // Writes, flushes and dresses the temporary file; 0 or the error number.
-int fill_temporary(int fd, std::span<const uint8_t> data, const FileLook& look) {
+int fill_temporary(int fd, std::span<const uint8_t> data, const FileLook& look,
+                   const std::string& target) {
   if (int error = write_all(fd, data)) return error;
-  if (::fsync(fd) != 0) return errno;
   give_owner(fd, look);
   // After the owner: a change of owner clears the set-user-id bits.
-  if (::fchmod(fd, look.mode & 07777) != 0) return errno;
-  return 0;
+  if (look.mode && ::fchmod(fd, *look.mode & 07777) != 0) return errno;
+  if (int error = copy_dos_attributes(target, fd)) return error;
+  return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -86,10 +129,10 @@ ReplaceResult replace_file(const std::string& target, std::span<const uint8_t> d
                            const FileLook& look) {
   InterruptionsDeferred deferred;
   const std::string directory = directory_of(target);
-  std::string temporary = directory + "/." + base_name(target) + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = create_temporary(target, temporary);
   if (fd < 0) return {errno, false};
-  ReplaceResult result{fill_temporary(fd, data, look), false};
+  ReplaceResult result{fill_temporary(fd, data, look, target), false};
   if (::close(fd) != 0 && result.error == 0) result.error = errno;
   if (result.error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
     result = {errno, true};

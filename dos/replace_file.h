@@ -6,14 +6,16 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 namespace dos {
 
-// How the new file looks: its permission bits and owner.
+// How the new file looks: its permission bits (none given: a new file's,
+// 0666 narrowed by the umask) and owner.
 struct FileLook {
-  mode_t mode = 0644;
+  std::optional<mode_t> mode;
   uid_t uid = static_cast<uid_t>(-1);
   gid_t gid = static_cast<gid_t>(-1);
 };
@@ -29,10 +31,10 @@ struct ReplaceResult {
 
 // Replaces `target` with a file holding `data`: written to a temporary file
 // in the target's directory, flushed to disk, given `look`'s owner where the
-// process may set it and then its permission bits, and renamed over the
-// target. Interruptions (SIGINT, SIGTERM, SIGHUP, SIGQUIT) wait until the
-// step is over, and a file-size limit gives an error rather than the signal.
-// On failure the target is as it was and no temporary file remains.
+// process may set it and then its permission bits, given the target's stored
+// DOS attributes (user.DOSATTRIB), and renamed over the target. Interruptions (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT) wait until the step is over, and a file-size limit gives an error rather than
+// the signal. On failure the target is as it was and no temporary file remains.
 ReplaceResult replace_file(const std::string& target, std::span<const uint8_t> data,
                            const FileLook& look);
 

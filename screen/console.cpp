@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "screen/cp437.h"
@@ -229,9 +230,26 @@ int con_read_key() {
   return key & 0xFF;
 }
 
+namespace {
+
+// DOSDELAY as a percentage; 100 when unset or not a number from 0 up.
+long long delay_percent() {
+  static const long long percent = [] {
+    const char* value = std::getenv("DOSDELAY");
+    if (value == nullptr || *value == '\0') return 100LL;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(value, &end, 10);
+    return (*end == '\0' && parsed >= 0) ? parsed : 100LL;
+  }();
+  return percent;
+}
+
+}  // namespace
+
 void con_delay(int milliseconds) {
   present();
-  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  const long long scaled = static_cast<long long>(milliseconds) * delay_percent() / 100;
+  if (scaled > 0) std::this_thread::sleep_for(std::chrono::milliseconds(scaled));
 }
 
 void con_text_mode(int mode, bool font8x8) {

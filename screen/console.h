@@ -55,6 +55,9 @@ bool con_key_pressed();
 // One key without echo; an extended key gives 0, then its scan code.
 int con_read_key();
 
+// Waits `milliseconds`, scaled by DOSDELAY when it is set: a percentage of
+// every timed delay (DOSDELAY=10 makes a 3000 ms pause 300 ms, 0 skips them),
+// as a turbo switch made the PC's delays shorter.
 void con_delay(int milliseconds);
 
 // Text mode `mode` (2, 3 or 7; -1 for the mode in use) with or without the

@@ -52,10 +52,9 @@ void start(Presentation presentation, const PcConfig& config = config_from_envir
 // with status 1, since nothing could ever stop it.
 bool start_full_screen(std::string_view program);
 
-// A deferred inline screen goes to the terminal from now on; with
-// `locate_cursor` the terminal is first asked where its cursor is (the reply
-// is read whenever it comes, never as a key). Nothing without a terminal that
-// can show a screen.
+// A deferred inline screen goes to the terminal from now on; with Ask the
+// terminal is first asked where its cursor is (the reply is read whenever it
+// comes, never as a key). Nothing without a terminal that can show a screen.
 enum class CursorQuery { Ask, Skip };
 void show_inline(CursorQuery query);
 
@@ -106,6 +105,8 @@ void flush_keys();
 // break_taken() holds, nothing more reaches the terminal, key tests report a
 // key and key waits return Enter at once, so that the program's loops and
 // dialogues unwind to its run function, which ends with kBreakExitCode.
+// (The inline presentation's SIGINT outside a key wait ends the process in
+// the handler itself, "^C" shown, as install_signal_handlers says.)
 constexpr int kBreakExitCode = 255;
 // Takes a pending Ctrl-Break as described; true once one has been taken.
 bool check_break();

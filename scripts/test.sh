@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Sets up and builds the suite with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then runs every test (the formatting and layering checks among them). Then
-# two lean builds: the programs in Release (warnings are errors there too; some
-# appear only when optimising), and the threaded directory readers' tests under
+# then runs every test (the formatting, layering, install and package checks
+# among them). The package check's Release tree of the programs is also the
+# Release build with warnings as errors (some appear only when optimising).
+# Last, a lean build of the threaded directory readers' tests under
 # ThreadSanitizer. Arguments go to ctest for the main run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="$("$root/scripts/setup.sh" asan)"
+# The package check needs a Release tree of the programs; building it now
+# keeps the compiler off the cores while the terminal tests run.
+cmake --build "$dir" --target release_tree >&2
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$dir" && ctest --output-on-failure -j"$(nproc)" "$@")
-
-echo "== Release build of the programs" >&2
-"$root/scripts/setup.sh" programs >/dev/null
 
 echo "== ThreadSanitizer: find-first and the tree reader" >&2
 tsan_dir="$("$root/scripts/setup.sh" tsan dos_tests tarn_tests)"

@@ -1,4 +1,5 @@
 // tarn: the colour directory lister.
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -12,12 +13,17 @@
 #include "tarn/settings_image.h"
 
 int main(int argc, char** argv) {
+  // A working directory that was deleted is no place to list: C: is never
+  // taken in its stead.
+  if (!dos::init_drives()) {
+    std::fputs("Current directory no longer exists\n", stderr);
+    return 1;
+  }
   screen::PcConfig config = screen::config_from_environment();
   // The lister decides once it knows its options whether the terminal shows
   // anything (redirected plain output leaves it alone).
   config.defer_inline = true;
   screen::start(screen::Presentation::Inline, config);
-  dos::init_drives();
 
   tarn::Lister lister = tarn::make_lister(tarn::settings_image());
   lister.has_terminal = screen::has_screen();

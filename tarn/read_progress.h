@@ -45,6 +45,8 @@ class ReadProgress {
   void reading(std::string_view dir_path);
   // Erases the line if it is shown; the next output may follow.
   void finish();
+  // True when the line can show at all (the output is seen on a terminal).
+  bool active() const { return enabled_; }
 
  private:
   void tick();

@@ -1,5 +1,6 @@
 #include "tarn/sorting.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -123,6 +124,11 @@ bool sorts_before(const FileEntry& a, const FileEntry& b, int key) {
   return compare_ascending(a, b, field) < 0;
 }
 
+void sort_files_unpacked(std::span<FileEntry*> table, int key) {
+  heap_sort(table,
+            [key](const FileEntry* a, const FileEntry* b) { return sorts_before(*a, *b, key); });
+}
+
 void sort_files(std::span<FileEntry*> table, int key) {
   if (table.size() < 2) return;
   std::vector<PackedKey> packed(table.size());
@@ -131,8 +137,7 @@ void sort_files(std::span<FileEntry*> table, int key) {
     all_packed = pack_key(table[i], key, packed[i]);
   }
   if (!all_packed) {
-    heap_sort(table,
-              [key](const FileEntry* a, const FileEntry* b) { return sorts_before(*a, *b, key); });
+    sort_files_unpacked(table, key);
     return;
   }
   // The packed keys order exactly as sorts_before does, so the same heap
@@ -147,15 +152,10 @@ void sort_files(std::span<FileEntry*> table, int key) {
 }
 
 void put_dirs_first(std::span<FileEntry*> table) {
-  for (size_t i = 1; i < table.size(); ++i) {
-    FileEntry* t = table[i];
-    size_t j = i;
-    while (j > 0 && t->is_file < table[j - 1]->is_file) {
-      table[j] = table[j - 1];
-      --j;
-    }
-    table[j] = t;
-  }
+  // A stable partition: linear, where moving each entry past the others
+  // would take time in the square of their number.
+  std::stable_partition(table.begin(), table.end(),
+                        [](const FileEntry* e) { return e->is_file == 0; });
 }
 
 }  // namespace tarn

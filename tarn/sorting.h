@@ -24,6 +24,10 @@ bool sorts_before(const FileEntry& a, const FileEntry& b, int key);
 // compare equal end in an order fixed by the order they were found in.
 void sort_files(std::span<FileEntry*> table, int key);
 
+// The same heap sort comparing the entries themselves (sorts_before), for
+// tables whose names are too long to pack. sort_files gives exactly its order.
+void sort_files_unpacked(std::span<FileEntry*> table, int key);
+
 // Moves directories ahead of the other entries, keeping the order within each.
 void put_dirs_first(std::span<FileEntry*> table);
 

@@ -49,6 +49,14 @@ TEST_F(Files, AtomicWriteReplacesContentsAndKeepsPermissions) {
   EXPECT_EQ(TempTree::read(tree_.path("fresh")).size(), 100000u);
 }
 
+TEST_F(Files, AtomicWriteKeepsStoredAttributes) {
+  const std::string path = tree_.file("marked", "old");
+  if (!dos::set_attributes("d:\\marked", 0x02 | 0x04)) GTEST_SKIP() << "no user attributes here";
+  ASSERT_TRUE(dos::write_whole_file("d:\\marked", "new"));
+  EXPECT_EQ(TempTree::read(path), "new");
+  EXPECT_EQ(dos::get_attributes("d:\\marked"), std::optional<uint8_t>(0x02 | 0x04));
+}
+
 TEST_F(Files, AtomicWriteRewritesALinksTarget) {
   const std::string target = tree_.file("real", "old");
   ASSERT_EQ(symlink("real", tree_.path("alias").c_str()), 0);

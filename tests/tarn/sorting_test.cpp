@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,50 @@ TEST(SortFiles, DirectoriesFirstKeepsEachPartInOrder) {
   std::vector<FileEntry> entries = {file("b", ""), file("x", "", 0, 0, 0, 0), file("a", ""),
                                     file("y", "", 0, 0, 0, 0)};
   EXPECT_EQ(sorted_names(entries, kSortName | kSortReverse, true), (Names{"y", "x", "b", "a"}));
+}
+
+// The packed keys must order exactly as the entries do: on random tables with
+// many equal fields, every key, both directions, with and without the
+// directories-first pass, both sorts leave the same order.
+TEST(SortFiles, PackedKeysSortAsTheEntryComparisonOnRandomTables) {
+  std::mt19937 random(20261214);
+  const auto text = [&](size_t max_length) {
+    std::string t;
+    const size_t length = random() % (max_length + 1);
+    // Few letters, so that names tie often; bytes past 0x7F compare unsigned.
+    static const char kLetters[] = {'a', 'b', 'B', '~', '\xE9'};
+    for (size_t i = 0; i < length; ++i) t += kLetters[random() % sizeof kLetters];
+    return t;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<FileEntry> entries;
+    const size_t count = 1 + random() % 40;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string ext = random() % 3 == 0 ? "" : "." + text(3);
+      entries.push_back(file(text(8), ext, random() % 4, static_cast<uint16_t>(random() % 3),
+                             static_cast<uint16_t>(random() % 3),
+                             static_cast<uint8_t>(random() % 4 == 0 ? 0 : 1)));
+      entries.back().full_name = std::to_string(i);
+    }
+    for (int key = 0; key < 8; ++key) {
+      for (const bool dirs_first : {false, true}) {
+        std::vector<FileEntry*> packed;
+        for (FileEntry& e : entries) packed.push_back(&e);
+        std::vector<FileEntry*> plain = packed;
+        sort_files(packed, key);
+        sort_files_unpacked(plain, key);
+        if (dirs_first) {
+          put_dirs_first(packed);
+          put_dirs_first(plain);
+        }
+        ASSERT_EQ(packed, plain) << "round " << round << " key " << key;
+        for (size_t i = 1; i < plain.size(); ++i) {
+          if (plain[i]->is_file != plain[i - 1]->is_file) continue;
+          EXPECT_FALSE(sorts_before(*plain[i], *plain[i - 1], key)) << i;
+        }
+      }
+    }
+  }
 }
 
 TEST(SortFiles, OneOrNoEntryIsLeftAlone) {

@@ -1,9 +1,11 @@
 // Reading a tree: the threaded read must give exactly the nodes that a plain
 // depth-first read through find-first gives, links and loops left out.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -44,12 +46,14 @@ std::vector<TreeNode> reference_tree(const FileSpec& spec, uint8_t mask) {
     dos::FileSearch search;
     for (bool found = search.first(path, mask); found; found = search.next()) {
       const dos::FoundEntry& f = search.entry();
-      if ((f.attrib & dos::kAttrDirectory) == 0) {
+      if (f.name == "." || f.name == "..") continue;
+      // A link counts its own bytes and is never entered, whatever it points to.
+      if ((f.attrib & dos::kAttrDirectory) == 0 || f.is_link) {
         nodes[current].own_bytes += f.size;
         nodes[current].own_space += cluster_round(f.size, kCluster);
         continue;
       }
-      if (f.name == "." || f.name == ".." || f.is_link || f.device != top->device) continue;
+      if (f.device != top->device) continue;
       if (!visited.insert({f.device, f.inode}).second) continue;
       TreeNode child;
       child.dir_name = f.name;
@@ -187,7 +191,63 @@ TEST_F(TreeScanTest, LinksToDirectoriesAreNeverEntered) {
   ASSERT_EQ(nodes.size(), 2u);
   EXPECT_EQ(nodes[1].dir_name, "real");
   EXPECT_FALSE(nodes[1].has_children);
-  EXPECT_EQ(nodes[0].total_bytes, 10u);
+  // The links count their own bytes only: never what lies behind them.
+  const uint64_t links = root_.string().size() * 2 + std::string("/real").size();
+  EXPECT_EQ(nodes[0].total_bytes, 10u + links);
+}
+
+// An independent count of the bytes below `root`: every entry on its file
+// system but directories, each (device, inode) once, a link by its own size.
+uint64_t independent_count(const fs::path& root) {
+  const std::string command = "find '" + root.string() + "' -xdev ! -type d -printf '%D %i %s\\n'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return 0;
+  std::set<std::pair<uint64_t, uint64_t>> seen;
+  uint64_t total = 0;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  unsigned long long size = 0;
+  while (std::fscanf(pipe, "%llu %llu %llu", &device, &inode, &size) == 3) {
+    if (seen.insert({device, inode}).second) total += size;
+  }
+  pclose(pipe);
+  return total;
+}
+
+TEST_F(TreeScanTest, TopTotalIsTheTrueCountOfLinksHardLinksAndDeepChains) {
+  const fs::path outside = root_.string() + "_outside";
+  fs::create_directories(outside / "dir");
+  std::ofstream(outside / "dir/inner") << std::string(5000, 'i');
+  { std::ofstream big(outside / "big"); }
+  fs::resize_file(outside / "big", uint64_t{5} << 30);  // sparse: 5 GB that take no room
+  file("small", 13);
+  fs::create_symlink(outside / "big", root_ / "to_big");
+  fs::create_symlink(outside / "dir", root_ / "to_dir");
+  fs::create_symlink(root_ / "nowhere", root_ / "dangling");
+  file("h/one", 1000);
+  fs::create_directories(root_ / "k");
+  fs::create_hard_link(root_ / "h/one", root_ / "k/two");
+  fs::create_hard_link(root_ / "h/one", root_ / "h/three");
+  // A chain of 30 levels of 200-character names, about 6,000 characters deep.
+  const std::string long_name(200, 'n');
+  int fd = open(root_.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int level = 0; level < 30; ++level) {
+    ASSERT_EQ(mkdirat(fd, long_name.c_str(), 0755), 0);
+    const int f = openat(fd, "data", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(write(f, "0123456789", 10), 10);
+    close(f);
+    const int next = openat(fd, long_name.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = next;
+  }
+  close(fd);
+
+  const uint64_t want = independent_count(root_);
+  const std::vector<TreeNode> nodes = read("d:\\????????.???", 0x16);
+  fs::remove_all(outside);
+  EXPECT_EQ(nodes.size(), 3u + 30) << "root, h, k and every level of the chain";
+  EXPECT_EQ(nodes[0].total_bytes, want);
+  EXPECT_LT(nodes[0].total_bytes, uint64_t{1} << 20) << "nothing behind a link is counted";
 }
 
 TEST_F(TreeScanTest, HostNameWithABackslashIsReadAsItselfNotAsAPath) {

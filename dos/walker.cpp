@@ -1,0 +1,507 @@
+#include "dos/walker.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+#include "dos/attributes.h"
+#include "dos/thread_signals.h"
+
+namespace dos {
+namespace {
+
+constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+struct FileIdHash {
+  size_t operator()(const FileId& id) const {
+    return std::hash<uint64_t>()(id.inode * 0x9E3779B97F4A7C15ULL ^ id.device);
+  }
+};
+
+FileId id_of(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// Opens the subdirectory `name` of `parent_fd` when it is still the directory
+// `expected`: never through a link, never another directory moved in. The
+// descriptor, or -1 with the errno in `error`.
+int open_checked(int parent_fd, const std::string& name, const FileId& expected, int& error) {
+  const int fd = openat(parent_fd, name.c_str(), kDirFlags);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    error = errno;
+    close(fd);
+    return -1;
+  }
+  if (id_of(st) != expected) {
+    error = ESTALE;  // another directory moved into its place
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The same directory again, with an open file description of its own.
+int dup_dir(int fd, int& error) {
+  const int copy = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (copy < 0) error = errno;
+  return copy;
+}
+
+// A descriptor shared by the jobs of one directory's subdirectories, closed
+// when the last of them has opened its own.
+struct SharedFd {
+  SharedFd(int f, std::atomic<size_t>& count) : fd(f), held(count) { ++held; }
+  ~SharedFd() {
+    close(fd);
+    --held;
+  }
+  SharedFd(const SharedFd&) = delete;
+  SharedFd& operator=(const SharedFd&) = delete;
+  int fd;
+  std::atomic<size_t>& held;
+};
+
+// How many descriptors a walk may hold for directories whose subdirectories
+// wait to be read. Past it, a subdirectory is reached again from the start.
+size_t descriptor_budget() {
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
+  return std::max<size_t>(16, static_cast<size_t>(limit.rlim_cur) / 4);
+}
+
+}  // namespace
+
+// ---- OpenDir ----
+
+OpenDir::~OpenDir() {
+  if (fd_ >= 0 && owns_) close(fd_);
+}
+
+OpenDir::OpenDir(OpenDir&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), owns_(other.owns_) {}
+
+OpenDir& OpenDir::operator=(OpenDir&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0 && owns_) close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    owns_ = other.owns_;
+  }
+  return *this;
+}
+
+int OpenDir::read(std::string_view pattern, uint8_t attr_mask, std::vector<DirEntry>& out,
+                  const ReadOptions& options) const {
+  if (fd_ < 0) return EBADF;
+  return read_dir_entries(fd_, pattern, attr_mask, out, options);
+}
+
+namespace {
+// A bare name of this directory: no separator, not "." or "..".
+bool is_entry_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+}  // namespace
+
+int OpenDir::remove(const std::string& name) const {
+  if (fd_ < 0) return EBADF;
+  if (!is_entry_name(name)) return EINVAL;
+  // Without AT_REMOVEDIR a directory is refused (EISDIR), a link removed itself.
+  return unlinkat(fd_, name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int OpenDir::set_attributes(const std::string& name, uint8_t attr) const {
+  if (fd_ < 0) return EBADF;
+  if (!is_entry_name(name)) return EINVAL;
+  return set_attributes_at(fd_, name.c_str(), attr, false);
+}
+
+// ---- Walker ----
+
+struct Walker::State {
+  int start_fd = -1;
+  std::string dos_start;
+  FileId start_id;
+  std::vector<WalkDir> dirs;
+  // The directory open_dir last went through to reach its target, kept open
+  // because the next directory of a breadth-first order is often its sibling.
+  size_t cached_index = 0;
+  int cached_fd = -1;
+
+  ~State() {
+    if (cached_fd >= 0) close(cached_fd);
+    if (start_fd >= 0) close(start_fd);
+  }
+
+  // Opens directory `index` down the chain of names from `from_fd` (the
+  // directory `from`), checking each step. Keeps the last directory on the way
+  // as the cache when `keep` says so.
+  int open_chain(size_t index, size_t from, int from_fd, const std::vector<WalkDir>& list,
+                 int& error, bool keep) {
+    std::vector<size_t> chain;  // index, its parent, ... up to (not including) `from`
+    for (size_t at = index; at != from; at = list[at].parent) chain.push_back(at);
+    int fd = from_fd;
+    size_t at = from;
+    for (size_t step = chain.size(); step-- > 0;) {
+      const WalkDir& dir = list[chain[step]];
+      const int next = open_checked(fd, dir.name, dir.id, error);
+      const bool last = step == 0;
+      if (fd != from_fd) {
+        if (last && keep && next >= 0) {
+          if (cached_fd >= 0) close(cached_fd);
+          cached_fd = fd;
+          cached_index = at;
+        } else {
+          close(fd);
+        }
+      }
+      if (next < 0) return -1;
+      fd = next;
+      at = chain[step];
+    }
+    return fd == from_fd ? dup_dir(from_fd, error) : fd;
+  }
+};
+
+int open_host_directory(const std::string& host_path) {
+  if (host_path.size() < PATH_MAX)
+    return open(host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // Too long for one call: a component at a time from the root. Components
+  // are followed as a path would follow them; only the length differs.
+  int fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  size_t at = 0;
+  while (fd >= 0 && at < host_path.size()) {
+    const size_t slash = host_path.find('/', at);
+    const size_t end = slash == std::string::npos ? host_path.size() : slash;
+    if (end > at) {
+      const std::string part = host_path.substr(at, end - at);
+      const int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const int saved = errno;
+      close(fd);
+      errno = saved;
+      fd = next;
+    }
+    at = end + 1;
+  }
+  return fd;
+}
+
+std::optional<Walker> Walker::open(const std::string& host_dir, std::string dos_start, int& error) {
+  const int fd = open_host_directory(host_dir.empty() ? "/" : host_dir);
+  if (fd < 0) {
+    error = errno;
+    return std::nullopt;
+  }
+  error = 0;
+  return Walker(fd, std::move(dos_start));
+}
+
+Walker::Walker(int fd, std::string dos_start) : state_(std::make_unique<State>()) {
+  state_->start_fd = fd;
+  state_->dos_start = std::move(dos_start);
+  struct stat st {};
+  if (fstat(fd, &st) == 0) state_->start_id = id_of(st);
+  WalkDir& start = state_->dirs.emplace_back();
+  start.id = state_->start_id;
+}
+
+Walker::~Walker() = default;
+Walker::Walker(Walker&&) noexcept = default;
+Walker& Walker::operator=(Walker&&) noexcept = default;
+
+const std::vector<WalkDir>& Walker::dirs() const {
+  return state_->dirs;
+}
+
+FileId Walker::start_id() const {
+  return state_->start_id;
+}
+
+namespace {
+
+// The shared state of one read_all: directories found, the jobs waiting, and
+// the threads that take them.
+class TreeRead {
+ public:
+  TreeRead(int start_fd, const FileId& start_id, std::string_view pattern, uint8_t mask,
+           const DirVisitor& visit, const WalkOptions& options)
+      : start_fd_(start_fd),
+        start_id_(start_id),
+        pattern_(pattern),
+        mask_(mask),
+        visit_(visit),
+        options_(options),
+        budget_(descriptor_budget()) {}
+
+  std::vector<WalkDir> run() {
+    WalkDir& start = dirs_.emplace_back();
+    start.id = start_id_;
+    seen_.emplace(start_id_, 0);
+    jobs_.push_back({0, nullptr});
+    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));
+    const unsigned threads = options_.threads != 0 ? options_.threads : cores;
+    std::vector<std::thread> helpers;
+    try {
+      helpers.reserve(threads);
+      const SignalsBlockedForNewThreads no_signals_for_helpers;
+      for (unsigned i = 1; i < threads; ++i) helpers.emplace_back([this] { work(); });
+    } catch (...) {
+      // No thread (or no memory for one): fewer threads read the same tree.
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    if (failure_) std::rethrow_exception(failure_);
+    return {std::make_move_iterator(dirs_.begin()), std::make_move_iterator(dirs_.end())};
+  }
+
+ private:
+  struct Job {
+    size_t index;
+    std::shared_ptr<SharedFd> parent;  // null: reach it again from the start
+  };
+
+  void work() {
+    std::vector<DirEntry> entries;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ready_.wait(lock, [this] { return !jobs_.empty() || busy_ == 0; });
+      if (jobs_.empty()) break;
+      // The newest job first: the walk goes deep before wide and keeps the
+      // queue (and the descriptors it holds) short.
+      Job job = std::move(jobs_.back());
+      jobs_.pop_back();
+      ++busy_;
+      WalkDir& dir = dirs_[job.index];  // a deque: stays where it is
+      std::vector<std::pair<std::string, FileId>> chain;
+      if (!job.parent && job.index != 0) chain = chain_of(job.index);
+      lock.unlock();
+
+      int error = 0;
+      int fd = -1;
+      bool read_whole = false;
+      std::vector<std::pair<size_t, size_t>> found;  // (entry, existing index or npos)
+      try {
+        fd = open_job(job, dir, chain, error);
+        job.parent.reset();
+        entries.clear();
+        if (fd >= 0) {
+          error =
+              read_dir_entries(fd, pattern_, mask_, entries,
+                               {.with_dates = options_.with_dates, .threads = 1, .rewind = false});
+        }
+        if (fd >= 0 && error == 0) {
+          read_whole = true;
+          if (visit_) visit_(job.index, dir, OpenDir(fd, false), entries);
+        }
+      } catch (...) {
+        if (fd >= 0) close(fd);
+        lock.lock();
+        stop(std::current_exception());
+        --busy_;
+        ready_.notify_all();
+        continue;
+      }
+
+      lock.lock();
+      const size_t jobs_before = jobs_.size();
+      try {
+        dir.read = read_whole;
+        dir.error = error;
+        std::shared_ptr<SharedFd> shared;
+        if (read_whole && !failure_) {
+          for (DirEntry& e : entries) {
+            // A link to a directory or another file system would make the
+            // walk wander; the same directory met twice would make it loop.
+            if (e.type != EntryType::kDirectory || e.is_link || e.device != start_id_.device) {
+              continue;
+            }
+            const FileId id{e.device, e.inode};
+            const auto [it, fresh] = seen_.emplace(id, dirs_.size());
+            dirs_[job.index].children.push_back(it->second);
+            if (!fresh) continue;
+            WalkDir& child = dirs_.emplace_back();
+            child.parent = job.index;
+            child.name = std::move(e.name);
+            child.attrib = e.attrib;
+            child.id = id;
+            child.depth = dirs_[job.index].depth + 1;
+            if (!shared && held_ < budget_) {
+              shared = std::make_shared<SharedFd>(fd, held_);
+              fd = -1;
+            }
+            jobs_.push_back({it->second, shared});
+          }
+        }
+      } catch (...) {
+        stop(std::current_exception());
+      }
+      if (fd >= 0) close(fd);
+      --busy_;
+      // Waiting threads are woken for new jobs, or to end when all is done.
+      if (jobs_.size() > jobs_before || busy_ == 0 || failure_) ready_.notify_all();
+    }
+    ready_.notify_all();
+  }
+
+  // Called with the lock held: the run ends with the first failure.
+  void stop(std::exception_ptr failure) {
+    if (!failure_) failure_ = std::move(failure);
+    jobs_.clear();
+  }
+
+  // With the lock held: the names and identities from the start down to `index`.
+  std::vector<std::pair<std::string, FileId>> chain_of(size_t index) const {
+    std::vector<std::pair<std::string, FileId>> chain;
+    for (size_t at = index; at != 0; at = dirs_[at].parent) {
+      chain.emplace_back(dirs_[at].name, dirs_[at].id);
+    }
+    return chain;  // deepest first
+  }
+
+  int open_job(const Job& job, const WalkDir& dir,
+               const std::vector<std::pair<std::string, FileId>>& chain, int& error) {
+    if (job.index == 0) return dup_dir(start_fd_, error);
+    if (options_.before_open) options_.before_open(dir);
+    if (job.parent) return open_checked(job.parent->fd, dir.name, dir.id, error);
+    int fd = start_fd_;
+    for (size_t step = chain.size(); step-- > 0;) {
+      const int next = open_checked(fd, chain[step].first, chain[step].second, error);
+      if (fd != start_fd_) close(fd);
+      if (next < 0) return -1;
+      fd = next;
+    }
+    return fd;
+  }
+
+  const int start_fd_;
+  const FileId start_id_;
+  const std::string pattern_;
+  const uint8_t mask_;
+  const DirVisitor& visit_;
+  const WalkOptions& options_;
+  const size_t budget_;
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::vector<Job> jobs_;
+  size_t busy_ = 0;
+  std::atomic<size_t> held_ = 0;
+  std::exception_ptr failure_;
+  std::deque<WalkDir> dirs_;
+  std::unordered_map<FileId, size_t, FileIdHash> seen_;
+};
+
+}  // namespace
+
+void Walker::read_all(std::string_view pattern, uint8_t attr_mask, const DirVisitor& visit,
+                      const WalkOptions& options) {
+  State& s = *state_;
+  if (s.cached_fd >= 0) close(s.cached_fd);
+  s.cached_fd = -1;
+  s.cached_index = 0;
+  TreeRead read(s.start_fd, s.start_id, pattern, attr_mask, visit, options);
+  s.dirs = read.run();
+}
+
+std::vector<size_t> Walker::breadth_first() const {
+  const std::vector<WalkDir>& dirs = state_->dirs;
+  std::vector<char> listed(dirs.size(), 0);
+  std::vector<size_t> order{0};
+  listed[0] = 1;
+  for (size_t at = 0; at < order.size(); ++at) {
+    for (const size_t child : dirs[order[at]].children) {
+      if (listed[child]) continue;
+      listed[child] = 1;
+      order.push_back(child);
+    }
+  }
+  return order;
+}
+
+std::vector<size_t> Walker::depth_first(std::vector<size_t>* parent_at) const {
+  const std::vector<WalkDir>& dirs = state_->dirs;
+  std::vector<char> listed(dirs.size(), 0);
+  std::vector<size_t> order{0};
+  std::vector<size_t> parents{0};
+  listed[0] = 1;
+  std::vector<size_t> pending{0};  // positions in `order` still to be read
+  while (!pending.empty()) {
+    const size_t position = pending.back();
+    pending.pop_back();
+    const size_t first = order.size();
+    for (const size_t child : dirs[order[position]].children) {
+      if (listed[child]) continue;
+      listed[child] = 1;
+      order.push_back(child);
+      parents.push_back(position);
+    }
+    for (size_t p = order.size(); p-- > first;) pending.push_back(p);
+  }
+  if (parent_at != nullptr) *parent_at = std::move(parents);
+  return order;
+}
+
+int Walker::open_dir(size_t index, OpenDir& out) {
+  State& s = *state_;
+  if (index >= s.dirs.size()) return ENOENT;
+  int error = 0;
+  // From the cached directory where it lies on the way, else from the start.
+  size_t from = 0;
+  int from_fd = s.start_fd;
+  if (s.cached_fd >= 0) {
+    for (size_t at = index;; at = s.dirs[at].parent) {
+      if (at == s.cached_index) {
+        from = at;
+        from_fd = s.cached_fd;
+        break;
+      }
+      if (at == 0) break;
+    }
+  }
+  const int fd = s.open_chain(index, from, from_fd, s.dirs, error, true);
+  if (fd < 0) return error;
+  out = OpenDir(fd);
+  return 0;
+}
+
+int Walker::open_start(OpenDir& out) const {
+  int error = 0;
+  const int fd = dup_dir(state_->start_fd, error);
+  if (fd < 0) return error;
+  out = OpenDir(fd);
+  return 0;
+}
+
+std::string Walker::dos_path(size_t index) const {
+  const std::vector<WalkDir>& dirs = state_->dirs;
+  std::vector<const std::string*> names;
+  for (size_t at = index; at != 0 && at < dirs.size(); at = dirs[at].parent) {
+    names.push_back(&dirs[at].name);
+  }
+  std::string path = state_->dos_start;
+  for (size_t i = names.size(); i-- > 0;) {
+    if (path.empty() || path.back() != '\\') path += '\\';
+    path += *names[i];
+  }
+  return path;
+}
+
+}  // namespace dos

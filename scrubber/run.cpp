@@ -1,0 +1,79 @@
+#include "scrubber/run.h"
+
+#include "dos/drives.h"
+#include "screen/console.h"
+#include "screen/pc.h"
+#include "scrubber/clean_drive.h"
+#include "scrubber/screens.h"
+
+namespace scrubber {
+namespace {
+
+ErrorScreen error_screen_for(CommandLineError error) {
+  switch (error) {
+    case CommandLineError::kBadDrive:
+      return ErrorScreen::kBadDrive;
+    case CommandLineError::kBadExtension:
+      return ErrorScreen::kBadExtension;
+    case CommandLineError::kNoDrive:
+      return ErrorScreen::kNoDrive;
+    case CommandLineError::kNoExtension:
+      return ErrorScreen::kNoExtension;
+    case CommandLineError::kHostRoot:
+    case CommandLineError::kNone:
+      break;
+  }
+  return ErrorScreen::kHostRoot;
+}
+
+std::optional<std::string> starting_directory() {
+  const int drive = dos::current_drive();
+  const std::optional<std::string> dir = dos::current_directory(drive);
+  if (!dir) return std::nullopt;
+  return std::string(1, static_cast<char>('A' + drive)) + ":\\" + *dir;
+}
+
+}  // namespace
+
+int run_scrubber(Scrubber& state, const std::vector<std::string>& args,
+                 const HostRootCheck& is_implicit_host_root) {
+  screen::con_window(1, 1, 80, 25);
+  screen::con_text_background(kBlack);
+  screen::con_clear();
+  set_cursor_shape(CursorShape::kHidden);
+  state.saved_directory = starting_directory();
+
+  const CommandLineResult parsed = parse_command_line(args, is_implicit_host_root, state.settings);
+  if (parsed.error != CommandLineError::kNone) {
+    fail_with(error_screen_for(parsed.error), parsed.argument);
+    finish_run(state);
+    return 0;
+  }
+
+  if (!state.settings.skip_confirmation && !confirm_run(state)) {
+    if (screen::break_taken()) return 0;
+    finish_run(state);
+    return 0;
+  }
+
+  state.files_deleted = 0;
+  state.bytes_recovered = 0;
+  state.list_row = 0;
+  show_run_screen(state);
+  for (const std::string& drive : state.settings.drive_list) {
+    if (screen::break_taken()) return 0;  // the top level ends with the break's status
+    show_drive(drive);
+    if (!clean_drive(state, drive)) {
+      fail_with(ErrorScreen::kDriveNotEntered);
+      finish_run(state);
+      return 0;
+    }
+  }
+  if (screen::break_taken()) return 0;
+  show_status("Finished");
+  pause_ms(4000);
+  finish_run(state);
+  return 0;
+}
+
+}  // namespace scrubber

@@ -1,0 +1,279 @@
+// The walker: its orders against a plain read through find-first, a chain
+// deeper than PATH_MAX, directories swapped during the walk, and deletion and
+// attribute changes relative to the open directory.
+#include "dos/walker.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dos/drives.h"
+#include "dos/find.h"
+#include "temp_tree.h"
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+class Walk : public ::testing::Test {
+ protected:
+  void SetUp() override { dos::init_drives({{'D', tree_.root(), ""}}, "/"); }
+  void TearDown() override { dos::init_drives(); }
+
+  dos::Walker open_walk(const std::string& host = "") {
+    int error = 0;
+    std::optional<dos::Walker> walk =
+        dos::Walker::open(host.empty() ? tree_.root() : host, "D:\\", error);
+    EXPECT_TRUE(walk.has_value()) << error;
+    return std::move(*walk);
+  }
+
+  // The subdirectories of a DOS directory as find-first returns them: no
+  // links, no "." or "..".
+  static Paths subdirs(const std::string& dos_dir) {
+    Paths found;
+    dos::FileSearch search;
+    const std::string prefix = dos_dir.back() == '\\' ? dos_dir : dos_dir + "\\";
+    for (bool more = search.first(prefix + "*.*", 0x3F); more; more = search.next()) {
+      const dos::FoundEntry& e = search.entry();
+      if ((e.attrib & 0x10) == 0 || e.is_link || e.name == "." || e.name == "..") continue;
+      found.push_back(prefix + e.name);
+    }
+    return found;
+  }
+
+  dos_test::TempTree tree_;
+};
+
+TEST_F(Walk, OrdersAreThoseOfAPlainReadThroughFindFirst) {
+  for (const char* dir : {"a/a1/a11", "a/a2", "b/b1", "b/b2/b21/b211", "c", ".hid/h1"}) {
+    tree_.dir(dir);
+  }
+  tree_.file("a/a1/f.txt", "12345");
+  symlink(tree_.path("a").c_str(), tree_.path("b/link_to_a").c_str());
+  symlink("/", tree_.path("c/to_root").c_str());
+
+  dos::Walker walk = open_walk();
+  walk.read_all("*.*", 0x3F);
+
+  // Breadth-first: a queue, each directory's subdirectories appended as found.
+  Paths want_bfs{"D:\\"};
+  for (size_t at = 0; at < want_bfs.size(); ++at) {
+    for (const std::string& sub : subdirs(want_bfs[at])) want_bfs.push_back(sub);
+  }
+  Paths got_bfs;
+  for (const size_t index : walk.breadth_first()) got_bfs.push_back(walk.dos_path(index));
+  EXPECT_EQ(got_bfs, want_bfs);
+
+  // Depth-first as a read in one thread appends: children together, then
+  // into each in turn.
+  Paths want_dfs{"D:\\"};
+  std::vector<size_t> pending{0};
+  while (!pending.empty()) {
+    const size_t at = pending.back();
+    pending.pop_back();
+    const size_t first = want_dfs.size();
+    for (const std::string& sub : subdirs(want_dfs[at])) want_dfs.push_back(sub);
+    for (size_t p = want_dfs.size(); p-- > first;) pending.push_back(p);
+  }
+  std::vector<size_t> parent_at;
+  Paths got_dfs;
+  for (const size_t index : walk.depth_first(&parent_at)) got_dfs.push_back(walk.dos_path(index));
+  EXPECT_EQ(got_dfs, want_dfs);
+  for (size_t p = 1; p < got_dfs.size(); ++p) {
+    EXPECT_EQ(got_dfs[p].rfind(got_dfs[parent_at[p]], 0), 0u) << got_dfs[p];
+  }
+}
+
+TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
+  // 40 levels of 200-character names: about 8,000 characters of path.
+  const std::string long_name(200, 'n');
+  const int kLevels = 40;
+  {
+    int fd = open(tree_.root().c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < kLevels; ++level) {
+      ASSERT_EQ(mkdirat(fd, long_name.c_str(), 0755), 0);
+      const int file = openat(fd, "f.dat", O_WRONLY | O_CREAT, 0644);
+      ASSERT_EQ(write(file, "xyz", 3), 3);
+      close(file);
+      const int next = openat(fd, long_name.c_str(), O_RDONLY | O_DIRECTORY);
+      close(fd);
+      fd = next;
+    }
+    close(fd);
+  }
+  dos::Walker walk = open_walk();
+  std::mutex mutex;
+  uint64_t bytes = 0;
+  walk.read_all(
+      "*.*", 0x3F,
+      [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>& entries) {
+        const std::lock_guard lock(mutex);
+        for (const dos::DirEntry& e : entries) bytes += e.size;
+      });
+  ASSERT_EQ(walk.dirs().size(), static_cast<size_t>(kLevels + 1));
+  EXPECT_EQ(bytes, 3u * kLevels);
+  const size_t deepest = walk.breadth_first().back();
+  EXPECT_EQ(walk.dirs()[deepest].depth, kLevels);
+  EXPECT_GT(walk.dos_path(deepest).size(), static_cast<size_t>(PATH_MAX));
+
+  // Opened again down the chain of descriptors; its entries read from there.
+  dos::OpenDir dir;
+  ASSERT_EQ(walk.open_dir(deepest, dir), 0);
+  std::vector<dos::DirEntry> entries;
+  ASSERT_EQ(dir.read("*.*", 0x3F, entries), 0);
+  EXPECT_TRUE(entries.empty());  // the deepest level holds nothing
+
+  // The start itself may be deeper than PATH_MAX.
+  std::string deep = tree_.root();
+  for (int level = 0; level < kLevels - 1; ++level) deep += "/" + long_name;
+  dos::Walker from_deep = open_walk(deep);
+  from_deep.read_all("*.*", 0x3F);
+  EXPECT_EQ(from_deep.dirs().size(), 2u);
+}
+
+TEST_F(Walk, NeverFollowsADirectorySwappedDuringTheWalk) {
+  tree_.dir("outside");
+  tree_.file("outside/secret.txt", "do not visit");
+  tree_.dir("start/victim/inner");
+  tree_.dir("start/moved/inner");
+  tree_.dir("start/renamed_away");
+
+  struct Case {
+    const char* what;
+    std::function<void()> swap;
+    std::vector<int> errors;
+  };
+  const std::string victim = tree_.path("start/victim");
+  const Case cases[] = {
+      {"a link to a directory outside",
+       [&] {
+         rename(victim.c_str(), tree_.path("start/renamed_away/v").c_str());
+         symlink(tree_.path("outside").c_str(), victim.c_str());
+       },
+       {ELOOP, ENOTDIR}},
+      {"another directory moved in",
+       [&] {
+         rename(victim.c_str(), tree_.path("start/renamed_away/v").c_str());
+         rename(tree_.path("start/moved").c_str(), victim.c_str());
+       },
+       {ESTALE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree_.dir("start/victim/inner");
+    dos::Walker walk = open_walk(tree_.path("start"));
+    dos::WalkOptions options;
+    options.threads = 1;
+    options.before_open = [&](const dos::WalkDir& dir) {
+      if (dir.name == "victim") c.swap();
+    };
+    std::vector<std::string> seen;
+    walk.read_all(
+        "*.*", 0x3F,
+        [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>& entries) {
+          for (const dos::DirEntry& e : entries) seen.push_back(e.name);
+        },
+        options);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "secret.txt"), 0);
+    bool found_victim = false;
+    for (const dos::WalkDir& dir : walk.dirs()) {
+      if (dir.name != "victim") continue;
+      found_victim = true;
+      EXPECT_FALSE(dir.read);
+      EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), dir.error), c.errors.end())
+          << dir.error;
+      EXPECT_TRUE(dir.children.empty());
+    }
+    EXPECT_TRUE(found_victim);
+    // Put the tree back for the next case.
+    std::filesystem::remove_all(tree_.path("start"));
+    tree_.dir("start/moved/inner");
+    tree_.dir("start/renamed_away");
+  }
+}
+
+TEST_F(Walk, DeletesAndChangesAttributesRelativeToTheOpenDirectory) {
+  tree_.dir("d/sub");
+  tree_.file("d/plain.bak", "x");
+  const std::string locked = tree_.file("d/locked.bak", "y");
+  chmod(locked.c_str(), 0444);
+  const std::string target = tree_.file("elsewhere.txt", "keep me");
+  chmod(target.c_str(), 0444);
+  symlink(target.c_str(), tree_.path("d/link.bak").c_str());
+
+  dos::Walker walk = open_walk();
+  walk.read_all("*.*", 0x3F);
+  size_t d = 0;
+  for (size_t i = 0; i < walk.dirs().size(); ++i) {
+    if (walk.dirs()[i].name == "d") d = i;
+  }
+  ASSERT_NE(d, 0u);
+  EXPECT_EQ(walk.dos_path(d), "D:\\d");
+  dos::OpenDir dir;
+  ASSERT_EQ(walk.open_dir(d, dir), 0);
+
+  std::vector<dos::DirEntry> entries;
+  ASSERT_EQ(dir.read("*.*", 0x3F, entries), 0);
+  std::map<std::string, dos::DirEntry> by_name;
+  for (const dos::DirEntry& e : entries) by_name[e.name] = e;
+  ASSERT_EQ(by_name.size(), 4u);
+  EXPECT_EQ(by_name["plain.bak"].type, dos::EntryType::kRegular);
+  EXPECT_FALSE(by_name["plain.bak"].is_link);
+  EXPECT_EQ(by_name["link.bak"].type, dos::EntryType::kRegular);
+  EXPECT_TRUE(by_name["link.bak"].is_link);
+  EXPECT_EQ(by_name["link.bak"].size, target.size());  // its own length, not the target's
+  EXPECT_EQ(by_name["link.bak"].attrib & 0x01, 0x01);  // the target's attributes
+  EXPECT_EQ(by_name["sub"].type, dos::EntryType::kDirectory);
+  EXPECT_EQ(by_name["locked.bak"].attrib & 0x01, 0x01);
+
+  // A link has no attributes of its own: its target elsewhere is never changed.
+  EXPECT_EQ(dir.set_attributes("link.bak", 0), ELOOP);
+  EXPECT_EQ(dos_test::TempTree::mode(target), 0444u);
+  // Attribute 0 gives the owner write permission back.
+  EXPECT_EQ(dir.set_attributes("locked.bak", 0), 0);
+  EXPECT_EQ(dos_test::TempTree::mode(locked) & S_IWUSR, static_cast<mode_t>(S_IWUSR));
+
+  const std::pair<std::string, int> removals[] = {
+      {"plain.bak", 0}, {"link.bak", 0},      {"locked.bak", 0},
+      {"sub", EISDIR},  {"gone.bak", ENOENT}, {"../elsewhere.txt", EINVAL},
+      {"..", EINVAL},
+  };
+  for (const auto& [name, error] : removals) EXPECT_EQ(dir.remove(name), error) << name;
+  EXPECT_EQ(dos_test::TempTree::read(target), "keep me");  // the link went, not its target
+  EXPECT_TRUE(std::filesystem::is_directory(tree_.path("d/sub")));
+  EXPECT_FALSE(std::filesystem::exists(tree_.path("d/plain.bak")));
+}
+
+TEST_F(Walk, StoredAttributesReadTheSameEitherWay) {
+  const std::string marked = tree_.file("marked.txt", "m");
+  if (setxattr(marked.c_str(), "user.DOSATTRIB", "0x6", 3, 0) != 0) {
+    GTEST_SKIP() << "no user attributes on this file system";
+  }
+  symlink(marked.c_str(), tree_.path("to_marked").c_str());
+  for (const dos::XattrRead how : {dos::XattrRead::kAutomatic, dos::XattrRead::kThroughProc}) {
+    dos::set_xattr_read(how);
+    dos::OpenDir dir(open(tree_.root().c_str(), O_RDONLY | O_DIRECTORY));
+    std::vector<dos::DirEntry> entries;
+    ASSERT_EQ(dir.read("*.*", 0x3F, entries), 0);
+    ASSERT_EQ(entries.size(), 2u);
+    for (const dos::DirEntry& e : entries) {
+      EXPECT_EQ(e.attrib, 0x06) << e.name << " read " << static_cast<int>(how);
+    }
+  }
+  dos::set_xattr_read(dos::XattrRead::kAutomatic);
+}
+
+}  // namespace
