@@ -22,6 +22,7 @@
 #include "dos/attributes.h"
 #include "dos/dates.h"
 #include "dos/pattern.h"
+#include "dos/slow_disk.h"
 #include "dos/thread_signals.h"
 
 namespace dos {
@@ -328,6 +329,7 @@ bool read_entry(int dir_fd, const char* name, DirEntry& out, bool with_dates) {
 
 int read_dir_entries(int dir_fd, std::string_view pattern, uint8_t attr_mask,
                      std::vector<DirEntry>& out, const ReadOptions& options) {
+  emulate_slow_read();
   NameStream names(dir_fd, options.rewind);
   // The catch-all patterns match every name: no need to test each one.
   const bool every_name = pattern == "????????.???" || pattern == "*.*";

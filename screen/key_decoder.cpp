@@ -114,6 +114,20 @@ bool is_param(char c) {
   return c >= 0x30 && c <= 0x3F;
 }
 
+// Alt with a key, as the PC keyboard gives it: 0 and the key's scan code;
+// the digit row and "-" "=" have scan codes of their own with Alt.
+uint16_t alt_key(uint8_t ch) {
+  if (ch >= '1' && ch <= '9') return static_cast<uint16_t>((0x78 + (ch - '1')) << 8);
+  if (ch == '0') return 0x8100;
+  if (ch == '-' || ch == '_') return 0x8200;
+  if (ch == '=' || ch == '+') return 0x8300;
+  return static_cast<uint16_t>(ascii_scan_code(ch) << 8);
+}
+
+bool is_printable(char c) {
+  return c >= 0x20 && c <= 0x7E;
+}
+
 int first_number(std::string_view params) {
   int n = 0;
   for (char c : params) {
@@ -280,8 +294,18 @@ KeyDecoder::Step KeyDecoder::decode_escape(std::vector<KeyEvent>& out, bool fina
   };
   if (buffer_.size() < 2) return final ? lone_esc() : Step::NeedMore;
 
+  // A terminal sends Alt+key as Esc and the key in one write. "[" and "O"
+  // begin sequences too: they are Alt keys only when nothing follows them.
+  const auto alt = [&] {
+    out.push_back(key(alt_key(static_cast<uint8_t>(buffer_[1]))));
+    buffer_.erase(0, 2);
+    return Step::Done;
+  };
   char intro = buffer_[1];
-  if (intro != '[' && intro != 'O') return lone_esc();  // Esc, then the next byte on its own
+  if (intro != '[' && intro != 'O') {
+    return is_printable(intro) ? alt() : lone_esc();  // Esc before Esc or a control stays Esc
+  }
+  if (buffer_.size() == 2) return final ? alt() : Step::NeedMore;
 
   size_t i = 2;
   if (intro == '[' && buffer_.size() > 2 && buffer_[2] == '[') {

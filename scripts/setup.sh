@@ -13,7 +13,7 @@ for t in "$@"; do targets+=(--target "$t"); done
 # clang-format-14: the one version the format check runs (Debian 12's); a
 # pinned package, so that the check never silently changes or goes missing.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libvterm-dev clang-format-14 mandoc dpkg-dev file)
+          libncurses-dev libvterm-dev libutf8proc-dev clang-format-14 mandoc dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -34,6 +34,7 @@ void copy_row(Lister& lister) {
 void end_row(Lister& lister) {
   DisplayState& d = lister.display;
   copy_row(lister);
+  d.after_empty_row = false;
   d.cur_col = 0;
   if (d.cur_row + 1 >= d.screen_rows) {
     scroll_screen(lister, 1);

@@ -29,6 +29,9 @@ struct DisplayState {
   uint8_t start_attr = 0x07;      // text attribute when the program started
   uint8_t search_attrib = 0;      // attribute mask of the directory searches
   bool composer_started = false;  // COMPOSE_START has run: cur_row is a screen row
+  // The row above cur_row is a footer's empty row, passed over unwritten; no
+  // row has been ended since.
+  bool after_empty_row = false;
 };
 
 // The nine frame characters, as code page 437 bytes.

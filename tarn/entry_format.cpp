@@ -1,5 +1,7 @@
 #include "tarn/entry_format.h"
 
+#include "screen/text_width.h"
+
 namespace tarn {
 namespace {
 
@@ -217,9 +219,11 @@ std::string concat(std::initializer_list<std::string_view> parts) {
 }
 
 size_t text_width(std::string_view utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
+  return screen::text_columns(utf8);
+}
+
+std::string cut_width(std::string_view utf8, size_t width) {
+  return std::string(screen::cut_to_columns(utf8, width));
 }
 
 std::string pad_right(std::string_view utf8, size_t width) {

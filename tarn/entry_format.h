@@ -1,6 +1,6 @@
 // The texts of one listed entry in each column layout, as coloured parts.
 // Plain output writes the parts joined; colour output composes each part in
-// its own colour. Texts are UTF-8; widths count characters, not bytes.
+// its own colour. Texts are UTF-8; widths are display widths, not bytes.
 #pragma once
 
 #include <cstdint>
@@ -53,8 +53,12 @@ void format_entry(const FileEntry& entry, int columns, EntryCell& cell);
 // `"literal" + std::string`, which GCC 12's -Wrestrict misreads at -O2.
 std::string concat(std::initializer_list<std::string_view> parts);
 
-// UTF-8 helpers: character count, left-aligned padding, right-aligned padding.
+// UTF-8 helpers: display width in terminal columns (a CJK character takes
+// two), left-aligned padding and right-aligned padding to a display width.
 size_t text_width(std::string_view utf8);
+// The longest start of the text that fits in `width` columns: how names are
+// cut to 8.3, a DOS character being one column.
+std::string cut_width(std::string_view utf8, size_t width);
 std::string pad_right(std::string_view utf8, size_t width);
 std::string pad_left(std::string_view utf8, size_t width);
 

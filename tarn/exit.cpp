@@ -25,14 +25,20 @@ bool returns_to_25_lines(const Lister& lister) {
          !lister.opt2(settings::OPT2_LINES_STAY);
 }
 
-// The composer writes rows without moving the cursor, which is still where the
-// output began. Text on standard output and the shell's prompt belong after the
-// output: the first row the composer has not ended. (Row cur_row - 1 is the
-// last row ended, which may be a written row: clearing it there would lose the
-// banner, or the last row before an Esc at a pause.)
+// The row right after the output, where text on standard output and the
+// shell's prompt belong. The composer writes rows without moving the cursor,
+// which is still where the output began. After a footer that is the footer's
+// empty row (cur_row - 1); otherwise the first row the composer has not
+// ended: the row above it holds output then (the banner of a run that wrote
+// nothing else, the last row before an Esc at a pause), never to be cleared.
+int row_after_output(const Lister& lister) {
+  const DisplayState& d = lister.display;
+  return d.after_empty_row ? d.cur_row - 1 : d.cur_row;
+}
+
 void cursor_after_output(Lister& lister) {
   if (!lister.display.composer_started) return;
-  screen::set_cursor(lister.display.cur_row, 0);
+  screen::set_cursor(row_after_output(lister), 0);
 }
 
 void clear_to_end_of_row(const Lister& lister) {
@@ -51,11 +57,13 @@ void clear_to_end_of_row(const Lister& lister) {
     screen::set_cursor(d.cur_row, kPromptCursorCol);
     wait_for_key(lister);
     screen::scr_put_text(d.cur_row, d.cur_col, attr, std::string(kReturnPrompt.size(), ' '));
+    cursor_after_output(lister);
     // Keep the last rows of output in view on the 25-line screen, with the
     // row after them as the cursor's row.
-    if (d.screen_rows > d.restore_rows && d.cur_row > 24) {
-      scroll_screen(lister, d.cur_row - 24);
-      d.cur_row = 24;
+    const int after = row_after_output(lister);
+    if (d.screen_rows > d.restore_rows && after > 24) {
+      scroll_screen(lister, after - 24);
+      d.cur_row -= after - 24;
       screen::set_cursor(24, 0);
     }
     screen::scr_set_lines(25);

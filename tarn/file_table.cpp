@@ -4,6 +4,7 @@
 #include "tarn/entry_format.h"
 #include "tarn/ext_colors.h"
 #include "tarn/layouts.h"
+#include "tarn/read_progress.h"
 #include "tarn/sorting.h"
 
 #include "tarn/ascii_case.h"
@@ -11,8 +12,8 @@
 namespace tarn {
 namespace {
 
-// A dot and up to three characters, blank-padded to four characters (not
-// bytes: a host extension may hold letters beyond ASCII).
+// A dot and up to three columns of characters, blank-padded to four columns
+// (not bytes: a host extension may hold letters beyond ASCII, or wide ones).
 std::string padded_extension(std::string ext) {
   const size_t width = text_width(ext);
   if (width == 2 || width == 3) ext.append(4 - width, ' ');
@@ -32,12 +33,18 @@ void remove_excluded(Lister& lister) {
 void split_found_name(const std::string& found, FileEntry& entry) {
   const size_t dot = found.rfind('.');
   if (dot == std::string::npos) {
-    entry.name = cut_chars(found, 8);
+    entry.name = cut_width(found, 8);
     entry.ext.clear();
   } else {
-    entry.name = cut_chars(found.substr(0, dot), 8);
-    entry.ext = padded_extension(cut_chars(found.substr(dot), 4));
+    entry.name = cut_width(std::string_view(found).substr(0, dot), 8);
+    entry.ext = padded_extension(cut_width(std::string_view(found).substr(dot), 4));
   }
+}
+
+std::string short_name(std::string_view found) {
+  const size_t dot = found.rfind('.');
+  if (dot == std::string_view::npos) return cut_width(found, 8);
+  return cut_width(found.substr(0, dot), 8) + cut_width(found.substr(dot), 4);
 }
 
 void scan_spec(Lister& lister, const FileSpec& spec) {
@@ -70,7 +77,16 @@ void collect_files(Lister& lister, size_t first, size_t last) {
   l.file_table.clear();
   l.list_bytes = 0;
   l.list_space = 0;
-  for (size_t slot = first; slot <= last; ++slot) scan_spec(lister, lister.spec_table[slot]);
+  {
+    ReadProgress progress(lister);
+    for (size_t slot = first; slot <= last; ++slot) {
+      const FileSpec& spec = lister.spec_table[slot];
+      progress.reading(spec.dir_path);
+      const size_t before = l.file_table.size();
+      scan_spec(lister, spec);
+      progress.directory_read(spec.dir_path, l.file_table.size() - before);
+    }
+  }  // the progress line is gone before the listing
 
   // Batch lines name each file exactly as the file system reports it; the
   // listings show names in lower case, or in upper case with option u.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "tarn/lister.h"
 
@@ -17,8 +19,14 @@ void collect_files(Lister& lister, size_t first, size_t last);
 void scan_spec(Lister& lister, const FileSpec& spec);
 
 // Name and extension fields of a found name: the extension is the last dot
-// and up to three characters after it, blank-padded to four; the name is
-// what stands before that dot, cut to eight characters.
+// and up to three columns of characters after it, blank-padded to four
+// columns; the name is what stands before that dot, cut to eight columns (a
+// wide character takes two, one that would straddle the limit is left out).
 void split_found_name(const std::string& found, FileEntry& entry);
+
+// A found name cut as split_found_name cuts it, name and extension joined
+// without padding: "node_modules_cache" gives "node_mod", "settings.json"
+// gives "settings.jso"; at most 12 columns.
+std::string short_name(std::string_view found);
 
 }  // namespace tarn

@@ -1,6 +1,5 @@
 #include "tarn/header_footer.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "dos/disk.h"
@@ -36,17 +35,19 @@ void count_line(Lister& lister) {
 
 }  // namespace
 
-// With 64-bit figures the two texts can meet: at least one blank stays
-// between them, and the composer wraps as usual.
+// The free-space text ends in column 78. With 64-bit figures it can meet the
+// capacity: then it goes alone on the next row, still ending in column 78,
+// so that neither text is cut or overwritten.
 void compose_disk_row(Lister& lister) {
   const settings::SettingsBlock& s = lister.settings;
   const DiskInfo& disk = lister.listing.disk;
   const std::string free_text = group_digits(disk.disk_free);
+  const int free_start = 79 - (static_cast<int>(free_text.size()) + 29);
   put(lister, "Disk capacity = ", s.normal_color);
   put(lister, group_digits(disk.disk_capacity), s.emphasis_color);
   put(lister, " bytes", s.normal_color);
-  const int skip = 79 - (static_cast<int>(free_text.size()) + 29) - lister.display.cur_col;
-  compose_line(lister, "", std::max(skip, 1), COMPOSE_SKIP);
+  if (free_start - lister.display.cur_col < 1) compose_line(lister, "", 0, COMPOSE_END);
+  compose_line(lister, "", free_start - lister.display.cur_col, COMPOSE_SKIP);
   put(lister, "Available disk space = ", s.normal_color);
   put(lister, free_text, s.emphasis_color);
   end(lister, " bytes", s.normal_color);
@@ -70,9 +71,11 @@ void read_disk_figures(Lister& lister, char letter) {
     const std::string& label = search.entry().name;
     const size_t dot = label.find('.');
     // The label is text from outside, shown wherever the listing goes.
-    disk.volume_name = shown_name(lister, cut_chars(label.substr(0, dot), 8));
+    disk.volume_name = shown_name(lister, cut_width(std::string_view(label).substr(0, dot), 8));
     disk.volume_ext =
-        dot == std::string::npos ? "" : shown_name(lister, cut_chars(label.substr(dot + 1), 3));
+        dot == std::string::npos
+            ? ""
+            : shown_name(lister, cut_width(std::string_view(label).substr(dot + 1), 3));
   }
 }
 
@@ -97,6 +100,7 @@ void compose_empty_row(Lister& lister) {
   } else {
     ++d.cur_row;
   }
+  d.after_empty_row = true;
 }
 
 void print_header(Lister& lister, const std::string& dir_path) {

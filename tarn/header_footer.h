@@ -26,7 +26,8 @@ void print_header(Lister& lister, const std::string& dir_path);
 void print_totals(Lister& lister, size_t count);
 
 // Colour mode: the capacity and free-space row of every footer, the
-// free-space text ending in column 78 when there is room for it.
+// free-space text ending in column 78; when the two texts would meet, the
+// free-space text goes alone on the next row, still ending in column 78.
 void compose_disk_row(Lister& lister);
 
 // Colour mode: the composer moves to the next row without writing the row

@@ -1,6 +1,7 @@
 #include "tarn/options.h"
 
 #include "settings/block.h"
+#include "tarn/entry_format.h"
 
 namespace tarn {
 
@@ -116,7 +117,7 @@ std::string exclusion_extension(std::string_view text) {
   if (final_part == "." || final_part == "..") return "";
   const size_t dot = final_part.rfind('.');
   if (dot == std::string_view::npos) return "";
-  return cut_chars(std::string(final_part.substr(dot)), 4);
+  return cut_width(final_part.substr(dot), 4);
 }
 
 ParseResult parse_arguments(Lister& lister, const std::vector<std::string>& args, size_t first) {

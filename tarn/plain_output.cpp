@@ -2,6 +2,7 @@
 
 #include "screen/cp437.h"
 #include "screen/safe_text.h"
+#include "screen/text_width.h"
 #include "tarn/exit.h"
 
 namespace tarn {
@@ -39,7 +40,14 @@ std::string composer_text(std::string_view utf8) {
     const size_t used = step.used == 0 ? utf8.size() - i : step.used;
     const auto byte = screen::cp437_from_unicode(step.cp);
     const bool control = step.cp < 0x20 || step.cp == 0x7F;
-    out.push_back(byte && !control ? static_cast<char>(*byte) : '?');
+    if (byte && !control) {
+      out.push_back(static_cast<char>(*byte));
+    } else {
+      // One "?" per column the character takes on a terminal, so that colour
+      // columns line up as plain ones do; a combining mark takes none.
+      const int columns = step.used == 0 ? 1 : screen::char_columns(step.cp);
+      out.append(static_cast<size_t>(columns), '?');
+    }
     i += used;
   }
   return out;

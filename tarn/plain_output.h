@@ -21,7 +21,8 @@ std::string cp437_text_utf8(std::string_view cp437);
 std::string shown_name(const Lister& lister, std::string_view name);
 
 // UTF-8 text as code page 437 cells for the composer; characters code page
-// 437 lacks, and control characters, show as "?".
+// 437 lacks, and control characters, show as "?", one per column that the
+// character takes (two for a CJK character, none for a combining mark).
 std::string composer_text(std::string_view utf8);
 
 }  // namespace tarn

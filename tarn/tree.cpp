@@ -7,9 +7,11 @@
 #include "tarn/compose.h"
 #include "tarn/entry_format.h"
 #include "tarn/figures.h"
+#include "tarn/file_table.h"
 #include "tarn/header_footer.h"
 #include "tarn/paging.h"
 #include "tarn/plain_output.h"
+#include "tarn/read_progress.h"
 
 #include "tarn/ascii_case.h"
 
@@ -125,7 +127,8 @@ void print_tree_header(Lister& lister, const TreeNode& top) {
 }
 
 void print_tree_line(Lister& lister, const TreeNode& node) {
-  std::string name = shown_name(lister, node.dir_name);
+  // Cut to 8.3 as the listings cut names, so the figures keep their columns.
+  std::string name = short_name(shown_name(lister, node.dir_name));
   if (!lister.opt(settings::OPT_UPPERCASE)) {
     lower_ascii(name);
   } else if (node.depth > 0) {
@@ -201,7 +204,11 @@ void print_tree_footer(Lister& lister) {
 
 void draw_tree(Lister& lister, size_t first, size_t last) {
   for (size_t slot = first; slot <= last; ++slot) {
-    const std::vector<TreeNode> nodes = read_tree(lister, lister.spec_table[slot]);
+    std::vector<TreeNode> nodes;
+    {
+      ReadProgress progress(lister);
+      nodes = read_tree(lister, lister.spec_table[slot], &progress);
+    }  // the progress line is gone before the header
     print_tree_header(lister, nodes[0]);
     print_tree_lines(lister, nodes, 0, 0);
     print_tree_footer(lister);

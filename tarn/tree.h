@@ -11,6 +11,8 @@
 
 namespace tarn {
 
+class ReadProgress;
+
 // One directory of a tree. Children occupy consecutive indexes, in the order
 // the directory search returned them.
 struct TreeNode {
@@ -33,8 +35,10 @@ struct TreeNode {
 // the top, sizes summed from the deepest level up. Never enters a symbolic
 // link to a directory, never leaves the top node's file system, never visits
 // a directory twice. Directories are read by several threads; the result is
-// the same as one thread's.
-std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec);
+// the same as one thread's. Each directory read is reported to `progress`
+// when one is given.
+std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec,
+                                ReadProgress* progress = nullptr);
 
 // Draws one tree for every file spec `first` to `last` of spec_table.
 void draw_tree(Lister& lister, size_t first, size_t last);

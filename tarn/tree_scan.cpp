@@ -11,6 +11,7 @@
 #include "dos/identity.h"
 #include "dos/walker.h"
 #include "tarn/figures.h"
+#include "tarn/read_progress.h"
 #include "tarn/tree.h"
 
 #include "tarn/ascii_case.h"
@@ -48,7 +49,8 @@ std::string top_name(const FileSpec& spec) {
 
 }  // namespace
 
-std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec) {
+std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec,
+                                ReadProgress* progress) {
   std::vector<TreeNode> nodes(1);
   nodes[0].dir_name = top_name(spec);
   nodes[0].search_path = spec.path;
@@ -67,8 +69,13 @@ std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec) {
   }
   if (walk) {
     std::mutex figures_mutex;
+    // The progress line names the directory read last: the DOS path of each
+    // directory, made from its parent's, which is always read before it.
+    const bool report = progress != nullptr && progress->active();
+    std::unordered_map<size_t, std::string> dos_paths;
+    if (report) dos_paths.emplace(0, dir);
     walk->read_all(pattern, lister.display.search_attrib,
-                   [&](size_t index, const dos::WalkDir&, const dos::OpenDir&,
+                   [&](size_t index, const dos::WalkDir& found, const dos::OpenDir&,
                        std::vector<dos::DirEntry>& entries) {
                      DirFigures read;
                      for (const dos::DirEntry& e : entries) {
@@ -80,8 +87,16 @@ std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec) {
                        read.own_bytes += e.size;
                        read.own_space += cluster_round(e.size, cluster);
                      }
-                     const std::lock_guard lock(figures_mutex);
-                     figures.emplace(index, std::move(read));
+                     std::string path;
+                     {
+                       const std::lock_guard lock(figures_mutex);
+                       figures.emplace(index, std::move(read));
+                       if (report && index != 0) {
+                         path = dos_paths[found.parent] + found.name + "\\";
+                         dos_paths.emplace(index, path);
+                       }
+                     }
+                     if (report) progress->directory_read(index == 0 ? dir : path, entries.size());
                    });
   }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace expected {
 
@@ -27,6 +28,19 @@ inline std::time_t utc(int year, int month, int day, int hour, int minute, int s
   t.tm_min = minute;
   t.tm_sec = second;
   return timegm(&t);
+}
+
+// The colour footer's capacity and free-space rows, trimmed, for the grouped
+// figures: the free-space text ends in column 78, on the capacity's row when
+// at least one blank stays between them, else alone on the next row.
+inline std::vector<std::string> disk_rows(const std::string& capacity,
+                                          const std::string& free_space) {
+  const std::string left = "Disk capacity = " + capacity + " bytes";
+  const std::string right = "Available disk space = " + free_space + " bytes";
+  if (left.size() + 1 + right.size() <= 79) {
+    return {left + std::string(79 - left.size() - right.size(), ' ') + right};
+  }
+  return {left, std::string(79 - right.size(), ' ') + right};
 }
 
 }  // namespace expected

@@ -93,6 +93,13 @@ void expect_cells(const harness::PtySession& s, int row, int col, const std::str
   }
 }
 
+// The grouped figure that starts at the cell (row, col).
+std::string digits_at(const harness::PtySession& s, int row, int col) {
+  const std::string text = s.screen().row_text(row);
+  const size_t from = static_cast<size_t>(col);
+  return text.substr(from, text.find_first_not_of("0123456789,", from) - from);
+}
+
 std::string repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -138,43 +145,30 @@ TEST_F(TarnListingColour, OneColumnFieldsHeaderAndFooter) {
   expect_cells(*s, 10, 5, " files totalling ", kNormal);
   expect_cells(*s, 10, 22, "15,357", kEmphasis);
   expect_cells(*s, 10, 28, " bytes, occupying ", kNormal);
-  // The disk row: the capacity from the left, the free space ending in
-  // column 78; when the two would meet (large disks), one blank stays between
-  // them and the composer wraps what no longer fits.
+  // The disk rows: the free space ends in column 78, on the capacity's row
+  // when a blank stays between them (the large disks of today need two rows).
   struct statvfs fs {};
   ASSERT_EQ(statvfs(drive_.path().c_str(), &fs), 0);
-  const std::string capacity = s->screen().row_text(11).substr(16, s->row(11).find(' ', 16) - 16);
-  EXPECT_EQ(capacity, grouped(static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize)) << s->dump();
+  const std::string capacity = grouped(static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize);
+  const auto available = s->screen().find("Available disk space = ");
+  ASSERT_TRUE(available) << s->dump();
+  const std::string free_text = digits_at(*s, available->row, available->col + 23);
+  const std::vector<std::string> rows = expected::disk_rows(capacity, free_text);
+  ASSERT_EQ(available->row, 11 + static_cast<int>(rows.size()) - 1) << s->dump();
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(s->row(11 + static_cast<int>(i)), rows[i]);
   expect_cells(*s, 11, 0, "Disk capacity = ", kNormal);
   expect_cells(*s, 11, 16, capacity, kEmphasis);
   expect_cells(*s, 11, 16 + static_cast<int>(capacity.size()), " bytes", kNormal);
-  const int after_capacity = 22 + static_cast<int>(capacity.size());
-  const size_t available = s->row(11).find("Available disk space = ");
-  ASSERT_NE(available, std::string::npos) << s->dump();
-  const size_t digits_at = available + 23;
-  const std::string free_text =
-      s->row(11).substr(digits_at, s->row(11).find(' ', digits_at) - digits_at);
-  const int length = static_cast<int>(free_text.size());
-  const int skip = 79 - (length + 29) - after_capacity;
-  int row = 11;
-  int col = after_capacity + std::max(skip, 1);
-  EXPECT_EQ(static_cast<int>(available), col) << s->dump();
+  int col = available->col;
   for (const auto& [text, colour] : std::vector<std::pair<std::string, int>>{
            {"Available disk space = ", kNormal}, {free_text, kEmphasis}, {" bytes", kNormal}}) {
-    if (col + static_cast<int>(text.size()) > 80) {
-      ++row;
-      col = 0;
-    }
-    expect_cells(*s, row, col, text, colour);
+    expect_cells(*s, available->row, col, text, colour);
     col += static_cast<int>(text.size());
   }
-  if (skip >= 1) {
-    EXPECT_EQ(col - 1, 78) << "the free space ends in column 78";
-  }
-  // The empty row after the footer is left as it was; the run ends below it.
-  EXPECT_EQ(s->row(row + 1), "");
-  EXPECT_EQ(s->cursor().row, row + 2);
-  EXPECT_EQ(s->cursor().col, 0);
+  EXPECT_EQ(col - 1, 78) << "the free space ends in column 78";
+  // The shell's prompt comes on the row right after the footer.
+  EXPECT_EQ(s->row(available->row + 1), "");
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{available->row + 1, 0})) << s->dump();
 }
 
 TEST_F(TarnListingColour, SeparatorsOfEveryTemplateAndShortRowsToColumn79) {
@@ -269,6 +263,27 @@ TEST_F(TarnListingColour, PauseAfter24RowsThenEsc) {
   ASSERT_TRUE(s->send_key(Key::Escape));
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
   EXPECT_EQ(s->row(23).substr(0, 3), "f43") << s->dump();
+}
+
+TEST_F(TarnListingColour, AltLetterAtAPauseGoesOn) {
+  // 30 files: one pause in either mode. Alt-x goes on like any key but Esc,
+  // so the listing ends with its footer and code 0 (Esc would end it at once,
+  // in plain mode with code 1).
+  for (int i = 0; i < 30; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%02d.txt", i);
+    ASSERT_TRUE(drive_.make_file(name, 1, {utc(2020, 1, 1, 0, 0, 0), {}}));
+  }
+  for (const char* options : {"-1", "-1k"}) {
+    auto s = start({options, "*.txt"});
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text(kPause)) << options << "\n" << s->dump();
+    ASSERT_TRUE(s->settle());
+    ASSERT_TRUE(s->send("\x1bx"));  // Alt-x as a terminal sends it
+    EXPECT_EQ(s->wait_exit().describe(), "exit 0") << options << "\n" << s->dump();
+    EXPECT_TRUE(s->screen().contains("30 files totalling 30 bytes")) << options << "\n"
+                                                                     << s->dump();
+  }
 }
 
 TEST_F(TarnListingColour, BatchLinesAreNeverColoured) {

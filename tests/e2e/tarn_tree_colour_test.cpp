@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/expected_text.h"
 #include "tests/harness/pty_session.h"
@@ -144,34 +145,38 @@ TEST(TarnTreeColour, HeaderLinesAndFooterCellByCell) {
             runs({{13, '1'}, {38, 'f'}, {10, '1'}, {5, 'f'}, {10, '1'}, {1, 'f'}, {3, '-'}}));
 
   // Footer: the rule, then capacity and free space, the free space ending in
-  // column 78 when both figures fit on the row; 64-bit figures of a large
-  // disk can be too long for that, and then " bytes" goes to the next row.
+  // column 78: on the capacity's row when a blank stays between them, else
+  // alone on the next row (the large disks of today).
   EXPECT_EQ(s->screen().row_text(r + 9), rule("═", {{34, "╧"}, {63, "╧"}}));
   EXPECT_EQ(colours_of(*s, r + 9, 80), std::string(80, 'f'));
-  const std::string disk = s->screen().row_text(r + 10);
-  const std::string capacity_text = "Disk capacity = " + grouped(capacity) + " bytes";
-  ASSERT_EQ(disk.substr(0, capacity_text.size()), capacity_text) << s->dump();
-  const size_t available = disk.find("Available disk space = ");
-  ASSERT_NE(available, std::string::npos) << disk;
-  const size_t free_start = available + 23;
-  const size_t free_end = disk.find_first_not_of("0123456789,", free_start);
-  ASSERT_NE(free_end, free_start) << disk;
-  const std::string free_text = disk.substr(free_start, free_end - free_start);
-  const size_t cap_len = grouped(capacity).size();
-  const std::string shared = runs({{16, 'n'},
-                                   {cap_len, 'e'},
-                                   {6, 'n'},
-                                   {available - 22 - cap_len, 'f'},
-                                   {23, 'n'},
-                                   {free_text.size(), 'e'}});
-  if (free_end + 6 <= 79) {
-    EXPECT_EQ(free_end, 73u) << disk;
-    EXPECT_EQ(disk.substr(73), " bytes ");
-    EXPECT_EQ(colours_of(*s, r + 10, 80), shared + runs({{6, 'n'}, {1, 'f'}}));
+  const auto available = s->screen().find("Available disk space = ");
+  ASSERT_TRUE(available) << s->dump();
+  const std::string row_text = s->screen().row_text(available->row);
+  const size_t free_start = static_cast<size_t>(available->col) + 23;
+  const std::string free_text = row_text.substr(
+      free_start, row_text.find_first_not_of("0123456789,", free_start) - free_start);
+  const std::string capacity_text = grouped(capacity);
+  const std::vector<std::string> rows = expected::disk_rows(capacity_text, free_text);
+  ASSERT_EQ(available->row, r + 10 + static_cast<int>(rows.size()) - 1) << s->dump();
+  const std::string capacity_colours =
+      runs({{16, 'n'}, {capacity_text.size(), 'e'}, {6, 'n'}, {1, 'f'}});
+  const std::string free_colours = runs({{23, 'n'}, {free_text.size(), 'e'}, {6, 'n'}, {1, 'f'}});
+  const size_t gap = static_cast<size_t>(available->col) - (capacity_colours.size() - 1);
+  if (rows.size() == 1) {
+    EXPECT_EQ(s->row(r + 10), rows[0]);
+    EXPECT_EQ(colours_of(*s, r + 10, 80), capacity_colours.substr(0, capacity_colours.size() - 1) +
+                                              std::string(gap, 'f') + free_colours);
   } else {
-    EXPECT_EQ(s->screen().row_trimmed(r + 11), " bytes") << s->dump();
-    EXPECT_EQ(colours_of(*s, r + 10, static_cast<int>(free_end)), shared);
+    EXPECT_EQ(s->row(r + 10), rows[0]);
+    EXPECT_EQ(s->row(r + 11), rows[1]);
+    EXPECT_EQ(colours_of(*s, r + 10, 80),
+              capacity_colours + std::string(80 - capacity_colours.size(), '-'));
+    EXPECT_EQ(colours_of(*s, r + 11, 80),
+              std::string(static_cast<size_t>(available->col), 'f') + free_colours);
   }
+  EXPECT_EQ(available->col + 23 + static_cast<int>(free_text.size()) + 6 - 1, 78);
+  // The shell's prompt comes on the row right after the footer.
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{available->row + 1, 0})) << s->dump();
 }
 
 }  // namespace

@@ -216,8 +216,10 @@ TEST_F(TarnTreePlain, HiddenEntriesCountOnlyWhenAllFilesAreShown) {
     std::vector<std::string> lines{tree_line("h", h)};
     for (const std::string& name : read_order("h")) {
       if (name == ".cache") {
-        lines.push_back(tree_line("_.cache", cache));
-        lines.push_back(tree_line("__.deeper", deeper));
+        // Cut to 8.3 as the listings cut them: all after the dot is the
+        // extension, three characters of it.
+        lines.push_back(tree_line("_.cac", cache));
+        lines.push_back(tree_line("__.dee", deeper));
       }
       if (name == "vis") lines.push_back(tree_line("_vis", vis));
     }

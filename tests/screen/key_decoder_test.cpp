@@ -93,12 +93,40 @@ TEST(KeyDecoder, SequenceSplitAcrossReads) {
   EXPECT_EQ(out, (std::vector<KeyEvent>{k(0x4400), k(0x2D78)}));
 }
 
-TEST(KeyDecoder, EscThenOtherKeys) {
-  // Esc typed before a letter (or a second Esc) is Esc, then that key.
-  EXPECT_EQ(decode("\x1bq"), (std::vector<KeyEvent>{k(0x011B), k(0x1071)}));
+TEST(KeyDecoder, AltKeysAreZeroAndTheScanCodeNeverEsc) {
+  // A terminal sends Alt+key as Esc and the key in one write.
+  const struct {
+    const char* bytes;
+    uint16_t key;
+    const char* why;
+  } cases[] = {
+      {"\x1bx", 0x2D00, "Alt-x"},
+      {"\x1bQ", 0x1000, "Alt-Shift-q: the letter's scan code"},
+      {"\x1b"
+       "1",
+       0x7800, "Alt-1: the digit row's own codes"},
+      {"\x1b"
+       "0",
+       0x8100, "Alt-0"},
+      {"\x1b=", 0x8300, "Alt-="},
+      {"\x1b;", 0x2700, "Alt-;"},
+      {"\x1bO", 0x1800, "Alt-Shift-o, nothing after it once the wait is over"},
+      {"\x1b[", 0x1A00, "Alt-[, likewise"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(decode(c.bytes, true), std::vector<KeyEvent>{k(c.key)}) << c.why;
+  // Alt-x, then a key typed later.
+  EXPECT_EQ(decode("\x1bxq"), (std::vector<KeyEvent>{k(0x2D00), k(0x1071)}));
+  // Esc before another Esc or a control byte stays Esc.
   EXPECT_EQ(decode("\x1b\x1b", true), (std::vector<KeyEvent>{k(0x011B), k(0x011B)}));
-  // An Esc whose wait ran out before "[" arrived: Esc, then "[".
-  EXPECT_EQ(decode("\x1b[", true), (std::vector<KeyEvent>{k(0x011B), k(0x1A5B)}));
+  EXPECT_EQ(decode("\x1b\r"), (std::vector<KeyEvent>{k(0x011B), k(0x1C0D)}));
+  // "[" and "O" wait for the rest of a sequence before they can be Alt keys.
+  KeyDecoder d;
+  std::vector<KeyEvent> out;
+  d.feed("\x1bO", out);
+  EXPECT_TRUE(out.empty());
+  d.feed("P", out);
+  EXPECT_EQ(out, std::vector<KeyEvent>{k(0x3B00)});
 }
 
 TEST(KeyDecoder, CtrlCIsBreakNotAKey) {
