@@ -8,14 +8,6 @@
 #include "dos/pattern.h"
 #include "fuzz/fuzz_input.h"
 
-namespace {
-
-void check(bool holds) {
-  if (!holds) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
   const std::string dosdrives = input.text();
@@ -25,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The map is only parsed: its directories are anywhere on the host.
   for (const dos::DriveMapping& m : dos::parse_drive_map(dosdrives)) {
-    check(m.letter >= 'A' && m.letter <= 'Z');
-    check(m.host_root.empty() || (m.host_root.front() == '/' && m.host_root.back() != '/'));
+    FUZZ_CHECK(m.letter >= 'A' && m.letter <= 'Z');
+    FUZZ_CHECK(m.host_root.empty() || (m.host_root.front() == '/' && m.host_root.back() != '/'));
   }
 
   fuzz::use_test_drive();
@@ -34,23 +26,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<std::string> absolute = dos::absolute_dos_path(path);
   const std::optional<std::string> host = dos::host_path(path);
   // The three agree on whether the drive exists.
-  check(resolved.has_value() == absolute.has_value());
-  check(resolved.has_value() == host.has_value());
+  FUZZ_CHECK(resolved.has_value() == absolute.has_value());
+  FUZZ_CHECK(resolved.has_value() == host.has_value());
   if (resolved) {
-    check(resolved->host == *host);
-    check(resolved->host.rfind(fuzz::test_drive(), 0) == 0);  // never above the drive
-    check(!resolved->at_root || resolved->components.empty());
+    FUZZ_CHECK(resolved->host == *host);
+    FUZZ_CHECK(resolved->host.rfind(fuzz::test_drive(), 0) == 0);  // never above the drive
+    FUZZ_CHECK(!resolved->at_root || resolved->components.empty());
     // The host path maps back to a DOS path on the same drive.
     const std::optional<std::string> back = dos::dos_path_of(resolved->host);
-    check(back.has_value());
+    FUZZ_CHECK(back.has_value());
   }
 
   const dos::NameKey key = dos::name_key(name);
-  check(key.name.size() <= 8 && key.ext.size() <= 3);
+  FUZZ_CHECK(key.name.size() <= 8 && key.ext.size() <= 3);
   const bool matched = dos::matches_pattern(pattern, name);
   // Every name matches "*.*"; a name without wildcards matches itself.
-  check(dos::matches_pattern("*.*", name) || name.empty());
-  if (!dos::has_wildcards(name) && !name.empty()) check(dos::matches_pattern(name, name));
+  FUZZ_CHECK(dos::matches_pattern("*.*", name) || name.empty());
+  if (!dos::has_wildcards(name) && !name.empty()) FUZZ_CHECK(dos::matches_pattern(name, name));
   (void)matched;
   return 0;
 }

@@ -13,14 +13,6 @@
 #include "tarn/file_spec.h"
 #include "tarn/lister.h"
 
-namespace {
-
-void check(bool holds) {
-  if (!holds) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
   tarn::FileEntry entry;
@@ -40,15 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tarn::EntryCell cell = tarn::format_entry(entry, columns);
     std::string joined;
     cell.append_joined(joined);
-    check(joined == cell.joined());
+    FUZZ_CHECK(joined == cell.joined());
   }
   const size_t width = tarn::text_width(free_text);
-  check(width <= free_text.size());
+  FUZZ_CHECK(width <= free_text.size());
   for (size_t want : {size_t{0}, size_t{5}, size_t{13}, width + 3}) {
-    check(tarn::text_width(tarn::pad_right(free_text, want)) >= std::min(want, width));
-    check(tarn::text_width(tarn::pad_left(free_text, want)) >= std::min(want, width));
+    FUZZ_CHECK(tarn::text_width(tarn::pad_right(free_text, want)) >= std::min(want, width));
+    FUZZ_CHECK(tarn::text_width(tarn::pad_left(free_text, want)) >= std::min(want, width));
   }
-  check(tarn::text_width(tarn::cut_chars(free_text, 8)) <= 8);
+  FUZZ_CHECK(tarn::text_width(tarn::cut_chars(free_text, 8)) <= 8);
 
   // The composer: a row of parts on an 80x25 screen without a terminal.
   screen::reset_for_tests(screen::Adapter::VgaColor);

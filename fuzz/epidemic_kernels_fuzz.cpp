@@ -9,14 +9,6 @@
 #include "automata/epidemic_rules.h"
 #include "fuzz/fuzz_input.h"
 
-namespace {
-
-void check(bool holds) {
-  if (!holds) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using automata::EpidemicGrid;
   fuzz::FuzzInput input(data, size);
@@ -46,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 1; i <= EpidemicGrid::kCols; ++i) {
       for (int j = 1; j <= EpidemicGrid::kRows; ++j) {
         const uint64_t want = std::bit_cast<uint64_t>(literal.get(i, j));
-        check(std::bit_cast<uint64_t>(lanes2.get(i, j)) == want);
-        check(std::bit_cast<uint64_t>(lanes4.get(i, j)) == want);
+        FUZZ_CHECK(std::bit_cast<uint64_t>(lanes2.get(i, j)) == want);
+        FUZZ_CHECK(std::bit_cast<uint64_t>(lanes4.get(i, j)) == want);
       }
     }
   }

@@ -4,12 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "dos/drives.h"
 
 namespace fuzz {
+
+void fail(const char* condition, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, condition);
+  std::abort();
+}
 
 uint8_t FuzzInput::byte() {
   return pos_ < size_ ? data_[pos_++] : 0;
@@ -59,7 +65,7 @@ void remove_drive() {
 
 void make_file(const std::string& path, std::string_view body) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) std::abort();
+  if (fd < 0) FUZZ_CHECK(fd >= 0);
   if (write(fd, body.data(), body.size()) != static_cast<ssize_t>(body.size())) std::abort();
   close(fd);
 }

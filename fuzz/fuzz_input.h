@@ -8,7 +8,14 @@
 #include <string_view>
 #include <vector>
 
+// Ends the run with the failed condition and its place when `condition` is
+// false: the fuzzer then keeps the input as a crash.
+#define FUZZ_CHECK(condition) \
+  ((condition) ? static_cast<void>(0) : fuzz::fail(#condition, __FILE__, __LINE__))
+
 namespace fuzz {
+
+[[noreturn]] void fail(const char* condition, const char* file, int line);
 
 // The input bytes, read front to back; past the end every read gives zero or
 // an empty text.

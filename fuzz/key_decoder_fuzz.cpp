@@ -10,10 +10,6 @@
 
 namespace {
 
-void check(bool holds) {
-  if (!holds) std::abort();
-}
-
 // A decoder set up as a terminal's key strings would set it up.
 screen::KeyDecoder make_decoder(int reports) {
   screen::KeyDecoder decoder;
@@ -40,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<screen::KeyEvent> at_once;
   whole.feed(bytes, at_once);
   whole.timeout(at_once);
-  check(!whole.pending());
+  FUZZ_CHECK(!whole.pending());
 
   screen::KeyDecoder pieces = make_decoder(reports);
   std::vector<screen::KeyEvent> in_pieces;
@@ -51,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pos += n;
   }
   pieces.timeout(in_pieces);
-  check(!pieces.pending());
-  check(in_pieces == at_once);
+  FUZZ_CHECK(!pieces.pending());
+  FUZZ_CHECK(in_pieces == at_once);
   return 0;
 }

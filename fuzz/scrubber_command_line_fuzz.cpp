@@ -7,14 +7,6 @@
 #include "fuzz/fuzz_input.h"
 #include "scrubber/command_line.h"
 
-namespace {
-
-void check(bool holds) {
-  if (!holds) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
   const uint32_t host_roots = input.word();  // which letters stand for the host root
@@ -24,21 +16,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const scrubber::CommandLineResult result = scrubber::parse_command_line(
       args,
       [&](char letter) {
-        check(letter >= 'A' && letter <= 'Z');
+        FUZZ_CHECK(letter >= 'A' && letter <= 'Z');
         return (host_roots >> ((letter - 'A') % 16)) & 1;
       },
       settings);
   if (result.error != scrubber::CommandLineError::kNone) return 0;
-  check(result.argument.empty() || result.argument.size() <= 90);
-  check(!settings.drive_list.empty());
+  FUZZ_CHECK(result.argument.empty() || result.argument.size() <= 90);
+  FUZZ_CHECK(!settings.drive_list.empty());
   for (const std::string& drive : settings.drive_list) {
-    check(drive.size() == 2 && drive[0] >= 'A' && drive[0] <= 'Z' && drive[1] == ':');
+    FUZZ_CHECK(drive.size() == 2 && drive[0] >= 'A' && drive[0] <= 'Z' && drive[1] == ':');
   }
-  check(!settings.extension_list.empty());
+  FUZZ_CHECK(!settings.extension_list.empty());
   for (const std::string& ext : settings.extension_list) {
-    check(ext.size() <= 3);
-    for (char c : ext) check(!(c >= 'a' && c <= 'z'));
+    FUZZ_CHECK(ext.size() <= 3);
+    for (char c : ext) FUZZ_CHECK(!(c >= 'a' && c <= 'z'));
   }
-  check(settings.keep_bak || settings.extension_list.back() == "BAK");
+  FUZZ_CHECK(settings.keep_bak || settings.extension_list.back() == "BAK");
   return 0;
 }

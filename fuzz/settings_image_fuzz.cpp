@@ -21,22 +21,18 @@
 
 namespace {
 
-void check(bool holds) {
-  if (!holds) std::abort();
-}
-
 void write_file(const std::string& path, const std::string& bytes) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0755);
-  check(fd >= 0);
-  check(write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
+  FUZZ_CHECK(fd >= 0);
+  FUZZ_CHECK(write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
   close(fd);
 }
 
 // The image as the programs read it: from an open file.
 settings::ExeImage read_through_file(const std::vector<uint8_t>& image, uint64_t bound) {
   const int fd = memfd_create("image", 0);
-  check(fd >= 0);
-  check(write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size()));
+  FUZZ_CHECK(fd >= 0);
+  FUZZ_CHECK(write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size()));
   settings::ExeImage read = settings::read_exe_image(fd, bound);
   close(fd);
   return read;
@@ -46,38 +42,40 @@ void check_image(const std::vector<uint8_t>& image) {
   const std::optional<size_t> body = settings::find_block_body(image);
 
   const settings::ExeImage whole = read_through_file(image, image.size());
-  check(whole.length == image.size());
+  FUZZ_CHECK(whole.length == image.size());
   if (body) {
-    check(whole.status == settings::ImageStatus::kOk && whole.body == *body);
+    FUZZ_CHECK(whole.status == settings::ImageStatus::kOk && whole.body == *body);
   } else {
-    check(whole.status == settings::ImageStatus::kNoMarker);
+    FUZZ_CHECK(whole.status == settings::ImageStatus::kNoMarker);
   }
   if (!image.empty()) {
-    check(read_through_file(image, image.size() - 1).status == settings::ImageStatus::kTooLarge);
+    FUZZ_CHECK(read_through_file(image, image.size() - 1).status ==
+               settings::ImageStatus::kTooLarge);
   }
   if (!body) return;
-  check(*body + settings::kBodySize <= image.size());
+  FUZZ_CHECK(*body + settings::kBodySize <= image.size());
 
   // Reading the block and writing it back leaves the image as it was.
   const settings::SettingsBlock block = settings::read_block(image, *body);
   std::vector<uint8_t> copy = image;
   settings::write_block(copy, *body, block);
-  check(copy == image);
+  FUZZ_CHECK(copy == image);
   const int count = settings::extension_count(block);
-  check(count >= 0 && count <= settings::EXT_TABLE_SIZE);
+  FUZZ_CHECK(count >= 0 && count <= settings::EXT_TABLE_SIZE);
   for (int level = 0; level < settings::TREE_LEVELS + 2; ++level)
     settings::tree_color(block, level);
 
   // The setup program's working copy, stored back, touches only the body.
   const tarnsetup::SetupSettings work = tarnsetup::load_settings(image, *body);
   const tarnsetup::ExtensionCount ext = tarnsetup::count_extensions(work);
-  check(ext.last_ext >= -1 && ext.last_ext < settings::EXT_TABLE_SIZE);
+  FUZZ_CHECK(ext.last_ext >= -1 && ext.last_ext < settings::EXT_TABLE_SIZE);
   tarnsetup::store_settings(work, copy, *body);
-  check(std::equal(copy.begin(), copy.begin() + static_cast<std::ptrdiff_t>(*body), image.begin()));
-  check(std::equal(copy.begin() + static_cast<std::ptrdiff_t>(*body + settings::kBodySize),
-                   copy.end(),
-                   image.begin() + static_cast<std::ptrdiff_t>(*body + settings::kBodySize)));
-  check(!tarnsetup::settings_changed(work, copy, *body));
+  FUZZ_CHECK(
+      std::equal(copy.begin(), copy.begin() + static_cast<std::ptrdiff_t>(*body), image.begin()));
+  FUZZ_CHECK(std::equal(copy.begin() + static_cast<std::ptrdiff_t>(*body + settings::kBodySize),
+                        copy.end(),
+                        image.begin() + static_cast<std::ptrdiff_t>(*body + settings::kBodySize)));
+  FUZZ_CHECK(!tarnsetup::settings_changed(work, copy, *body));
 }
 
 }  // namespace
@@ -109,17 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int status = tarnupd::run_transfer(transfer);
   if (status == 0) {
     // The new release carries the old settings under the old name.
-    check(access(transfer.new_path.c_str(), F_OK) != 0);
+    FUZZ_CHECK(access(transfer.new_path.c_str(), F_OK) != 0);
     const int fd = open(transfer.old_path.c_str(), O_RDONLY);
-    check(fd >= 0);
+    FUZZ_CHECK(fd >= 0);
     const settings::ExeImage result = settings::read_exe_image(fd, settings::MAX_EXE_SIZE);
     close(fd);
-    check(result.status == settings::ImageStatus::kOk);
-    check(result.bytes.size() == new_image.size());
+    FUZZ_CHECK(result.status == settings::ImageStatus::kOk);
+    FUZZ_CHECK(result.bytes.size() == new_image.size());
     const std::optional<size_t> old_body = settings::find_block_body(
         std::span(reinterpret_cast<const uint8_t*>(old_image.data()), old_image.size()));
-    check(old_body.has_value());
-    check(std::equal(
+    FUZZ_CHECK(old_body.has_value());
+    FUZZ_CHECK(std::equal(
         result.bytes.begin() + static_cast<std::ptrdiff_t>(result.body),
         result.bytes.begin() + static_cast<std::ptrdiff_t>(result.body + tarnupd::TRANSFER_SIZE),
         old_image.begin() + static_cast<std::ptrdiff_t>(*old_body)));

@@ -11,14 +11,6 @@
 #include "tarn/file_entry.h"
 #include "tarn/sorting.h"
 
-namespace {
-
-void check(bool holds) {
-  if (!holds) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
   std::deque<tarn::FileEntry> entries;
@@ -41,15 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<tarn::FileEntry*> unpacked = found;
     tarn::sort_files(packed, key);
     tarn::sort_files_unpacked(unpacked, key);
-    check(packed == unpacked);
+    FUZZ_CHECK(packed == unpacked);
     for (size_t i = 1; i < packed.size(); ++i) {
-      check(!tarn::sorts_before(*packed[i], *packed[i - 1], key));
+      FUZZ_CHECK(!tarn::sorts_before(*packed[i], *packed[i - 1], key));
     }
     tarn::put_dirs_first(packed);
     bool seen_file = false;
     for (const tarn::FileEntry* e : packed) {
       if (e->is_file) seen_file = true;
-      check(!e->is_file ? !seen_file : true);
+      FUZZ_CHECK(!e->is_file ? !seen_file : true);
     }
   }
   return 0;

@@ -8,17 +8,10 @@
 
 #include "fuzz/fuzz_input.h"
 #include "settings/defaults.h"
+#include "tarn/entry_format.h"
 #include "tarn/file_spec.h"
 #include "tarn/options.h"
 #include "tarn/run.h"
-
-namespace {
-
-void check(bool holds) {
-  if (!holds) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::use_test_drive();
@@ -35,18 +28,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       tarn::prepare_arguments(args, [&](const std::string&) { return variable; });
   tarn::Lister lister = tarn::make_lister(settings::default_settings());
   const tarn::ParseResult result = tarn::parse_arguments(lister, prepared.args, prepared.first);
-  check(result.exit_code == 0 || result.exit_code == 1);
+  FUZZ_CHECK(result.exit_code == 0 || result.exit_code == 1);
 
   for (const tarn::FileSpec& spec : lister.spec_table) {
-    check(spec.drive.size() == 2 && spec.drive[1] == ':');
-    check(!spec.dir.empty() && spec.dir.front() == '\\' && spec.dir.back() == '\\');
-    check(spec.dir_path == spec.drive + spec.dir);
-    check(spec.path == spec.dir_path + spec.name + spec.ext);
+    FUZZ_CHECK(spec.drive.size() == 2 && spec.drive[1] == ':');
+    FUZZ_CHECK(!spec.dir.empty() && spec.dir.front() == '\\' && spec.dir.back() == '\\');
+    FUZZ_CHECK(spec.dir_path == spec.drive + spec.dir);
+    // The pattern keeps its whole name in the path; the name part is cut.
+    FUZZ_CHECK(spec.path.rfind(spec.dir_path, 0) == 0);
+    FUZZ_CHECK(tarn::text_width(spec.name) <= 8);
     // A normalised spec is its own normal form.
     std::string again = spec.path;
-    check(tarn::normalize_spec(again));
-    check(again == spec.path);
+    FUZZ_CHECK(tarn::normalize_spec(again));
+    FUZZ_CHECK(again == spec.path);
   }
-  for (const std::string& ext : lister.exclusion_table) check(ext.empty() || ext.front() == '.');
+  for (const std::string& ext : lister.exclusion_table)
+    FUZZ_CHECK(ext.empty() || ext.front() == '.');
   return 0;
 }

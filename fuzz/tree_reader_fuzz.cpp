@@ -25,10 +25,6 @@ namespace {
 
 constexpr uint64_t kCluster = 4096;
 
-void check(bool holds) {
-  if (!holds) std::abort();
-}
-
 // The tree as one thread reads it with find-first: scan a directory, append
 // its subdirectories, go into them in order.
 std::vector<tarn::TreeNode> reference_tree(const tarn::FileSpec& spec, uint8_t mask) {
@@ -37,7 +33,7 @@ std::vector<tarn::TreeNode> reference_tree(const tarn::FileSpec& spec, uint8_t m
   const size_t cut = spec.path.find_last_of('\\') + 1;
   const std::string pattern = spec.path.substr(cut);
   const std::optional<dos::FileId> top = dos::file_id(*dos::host_path(spec.dir_path));
-  check(top.has_value());
+  FUZZ_CHECK(top.has_value());
   std::set<dos::FileId> visited{*top};
   std::vector<size_t> pending{0};
   while (!pending.empty()) {
@@ -130,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 1: {
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd >= 0) {
-          check(ftruncate(fd, input.byte() * 37) == 0);
+          FUZZ_CHECK(ftruncate(fd, input.byte() * 37) == 0);
           close(fd);
         }
         break;
@@ -150,10 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lister.listing.disk.cluster_size = kCluster;
   const std::vector<tarn::TreeNode> got = tarn::read_tree(lister, spec);
   const std::vector<tarn::TreeNode> want = reference_tree(spec, mask);
-  check(got.size() == want.size());
+  FUZZ_CHECK(got.size() == want.size());
   for (size_t i = 0; i < got.size(); ++i) {
-    check(same(got[i], want[i]));
-    if (i > 0) check(got[i].dir_name == want[i].dir_name);
+    FUZZ_CHECK(same(got[i], want[i]));
+    if (i > 0) FUZZ_CHECK(got[i].dir_name == want[i].dir_name);
   }
   return 0;
 }
