@@ -4,7 +4,9 @@
 # among them). The package check's Release tree of the programs is also the
 # Release build with warnings as errors (some appear only when optimising).
 # Last, a lean build of the threaded directory readers' tests under
-# ThreadSanitizer. Arguments go to ctest for the main run.
+# ThreadSanitizer. Then every fuzz target for a short time over its corpus
+# (TARN_FUZZ_SECONDS each, default 20; 0 leaves the fuzzing out). Arguments
+# go to ctest for the main run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="$("$root/scripts/setup.sh" asan)"
@@ -20,3 +22,9 @@ tsan_dir="$("$root/scripts/setup.sh" tsan dos_tests tarn_tests)"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 "$tsan_dir/tests/dos/dos_tests" --gtest_brief=1
 "$tsan_dir/tests/tarn/tarn_tests" --gtest_brief=1 --gtest_filter='*Tree*:*Scan*'
+
+fuzz_seconds="${TARN_FUZZ_SECONDS:-20}"
+if [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== Fuzzing: every target ${fuzz_seconds} s over its corpus" >&2
+  "$root/scripts/fuzz.sh" "$fuzz_seconds"
+fi

@@ -57,6 +57,7 @@ void heap_sort(std::span<Item> items, Before before) {
     slot(i / 2) = x;
   };
   const size_t n = items.size();
+  if (n < 2) return;  // nothing to order; the loop below counts down from n - 1
   for (size_t k = n / 2; k >= 1; --k) sift_down(k, n);
   for (size_t m = n - 1; m >= 1; --m) {
     std::swap(items[0], items[m]);

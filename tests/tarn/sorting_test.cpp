@@ -154,6 +154,16 @@ TEST(SortFiles, OneOrNoEntryIsLeftAlone) {
   EXPECT_EQ(sorted_names(one, kSortName), (Names{"z"}));
   std::vector<FileEntry> none;
   EXPECT_TRUE(sorted_names(none, kSortName).empty());
+  // The comparison's own sort too: with no entry it once indexed slot n - 1
+  // of an empty table (found by the sort-keys fuzzer).
+  for (int key = 0; key < 8; ++key) {
+    std::vector<FileEntry*> empty;
+    sort_files_unpacked(empty, key);
+    EXPECT_TRUE(empty.empty());
+    std::vector<FileEntry*> single{&one[0]};
+    sort_files_unpacked(single, key);
+    EXPECT_EQ(single, (std::vector<FileEntry*>{&one[0]}));
+  }
 }
 
 }  // namespace

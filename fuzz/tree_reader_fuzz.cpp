@@ -1,0 +1,155 @@
+// The threaded tree reader against a plain depth-first read through
+// find-first, on small trees of arbitrary names made for each input.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dos/attributes.h"
+#include "dos/drives.h"
+#include "dos/find.h"
+#include "dos/identity.h"
+#include "fuzz/fuzz_input.h"
+#include "settings/defaults.h"
+#include "tarn/figures.h"
+#include "tarn/file_spec.h"
+#include "tarn/tree.h"
+
+namespace {
+
+constexpr uint64_t kCluster = 4096;
+
+// The tree as one thread reads it with find-first: scan a directory, append
+// its subdirectories, go into them in order.
+std::vector<tarn::TreeNode> reference_tree(const tarn::FileSpec& spec, uint8_t mask) {
+  std::vector<tarn::TreeNode> nodes(1);
+  nodes[0].search_path = spec.path;
+  const size_t cut = spec.path.find_last_of('\\') + 1;
+  const std::string pattern = spec.path.substr(cut);
+  const std::optional<dos::FileId> top = dos::file_id(*dos::host_path(spec.dir_path));
+  FUZZ_CHECK(top.has_value());
+  std::set<dos::FileId> visited{*top};
+  std::vector<size_t> pending{0};
+  while (!pending.empty()) {
+    const size_t current = pending.back();
+    pending.pop_back();
+    const std::string path = nodes[current].search_path;
+    const std::string dir = path.substr(0, path.find_last_of('\\') + 1);
+    dos::FileSearch search;
+    for (bool found = search.first(path, mask); found; found = search.next()) {
+      const dos::FoundEntry& f = search.entry();
+      if (f.name == "." || f.name == "..") continue;
+      if ((f.attrib & dos::kAttrDirectory) == 0 || f.is_link) {
+        nodes[current].own_bytes += f.size;
+        nodes[current].own_space += tarn::cluster_round(f.size, kCluster);
+        continue;
+      }
+      if (f.device != top->device) continue;
+      if (!visited.insert({f.device, f.inode}).second) continue;
+      tarn::TreeNode child;
+      child.dir_name = f.name;
+      child.search_path = dir + f.name + "\\" + pattern;
+      child.dir_attrib = f.attrib;
+      child.parent = current;
+      child.depth = nodes[current].depth + 1;
+      nodes.push_back(child);
+      if (!nodes[current].has_children) nodes[current].first_child = nodes.size() - 1;
+      nodes[current].has_children = true;
+      nodes[current].last_child = nodes.size() - 1;
+    }
+    for (size_t c = nodes[current].last_child + 1;
+         nodes[current].has_children && c-- > nodes[current].first_child;) {
+      pending.push_back(c);
+    }
+  }
+  for (tarn::TreeNode& n : nodes) {
+    if (n.own_bytes == 0) n.own_space += kCluster;
+  }
+  for (size_t i = nodes.size(); i-- > 0;) {
+    nodes[i].total_bytes += nodes[i].own_bytes;
+    nodes[i].total_space += nodes[i].own_space;
+    if (i > 0) {
+      nodes[nodes[i].parent].total_bytes += nodes[i].total_bytes;
+      nodes[nodes[i].parent].total_space += nodes[i].total_space;
+    }
+  }
+  return nodes;
+}
+
+bool same(const tarn::TreeNode& a, const tarn::TreeNode& b) {
+  return a.search_path == b.search_path && a.parent == b.parent && a.depth == b.depth &&
+         a.dir_attrib == b.dir_attrib && a.has_children == b.has_children &&
+         a.first_child == b.first_child && a.last_child == b.last_child &&
+         a.own_bytes == b.own_bytes && a.own_space == b.own_space &&
+         a.total_bytes == b.total_bytes && a.total_space == b.total_space;
+}
+
+// A host name from the input: no slash, no NUL, never "." or "..".
+std::string host_name(std::string text) {
+  std::erase(text, '/');
+  if (text.empty() || text == "." || text == "..") return {};
+  return text.substr(0, 60);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FuzzInput input(data, size);
+  const uint8_t mask = input.byte() & 0x37;
+  std::string pattern = input.text();
+  std::erase(pattern, '\\');
+  std::erase(pattern, '/');
+  if (pattern.empty()) pattern = "*.*";
+
+  const std::string root = fuzz::test_drive() + "/tree";
+  std::filesystem::remove_all(root);
+  mkdir(root.c_str(), 0755);
+  // Records: kind (directory, file or link back up), the parent among the
+  // directories made so far, the name, a size for files.
+  std::vector<std::string> dirs{root};
+  for (int n = 0; n < 24 && !input.empty(); ++n) {
+    const uint8_t kind = input.byte();
+    const std::string& parent = dirs[input.byte() % dirs.size()];
+    const std::string name = host_name(input.text());
+    if (name.empty()) continue;
+    const std::string path = parent + "/" + name;
+    switch (kind % 3) {
+      case 0:
+        if (mkdir(path.c_str(), 0755) == 0) dirs.push_back(path);
+        break;
+      case 1: {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+          FUZZ_CHECK(ftruncate(fd, input.byte() * 37) == 0);
+          close(fd);
+        }
+        break;
+      }
+      default:
+        symlinkat(root.c_str(), AT_FDCWD, path.c_str());
+        break;
+    }
+  }
+
+  fuzz::use_test_drive();
+  tarn::FileSpec spec;
+  spec.path = "c:\\tree\\" + pattern;
+  tarn::split_spec(spec);
+  tarn::Lister lister = tarn::make_lister(settings::default_settings());
+  lister.display.search_attrib = mask;
+  lister.listing.disk.cluster_size = kCluster;
+  const std::vector<tarn::TreeNode> got = tarn::read_tree(lister, spec);
+  const std::vector<tarn::TreeNode> want = reference_tree(spec, mask);
+  FUZZ_CHECK(got.size() == want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    FUZZ_CHECK(same(got[i], want[i]));
+    if (i > 0) FUZZ_CHECK(got[i].dir_name == want[i].dir_name);
+  }
+  return 0;
+}
