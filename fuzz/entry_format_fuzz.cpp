@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(tarn::text_width(tarn::pad_right(free_text, want)) >= std::min(want, width));
     FUZZ_CHECK(tarn::text_width(tarn::pad_left(free_text, want)) >= std::min(want, width));
   }
-  FUZZ_CHECK(tarn::text_width(tarn::cut_chars(free_text, 8)) <= 8);
+  // Cut by characters, each of which takes at most two columns.
+  FUZZ_CHECK(tarn::text_width(tarn::cut_chars(free_text, 8)) <= 2 * 8);
 
   // The composer: a row of parts on an 80x25 screen without a terminal.
   screen::reset_for_tests(screen::Adapter::VgaColor);
