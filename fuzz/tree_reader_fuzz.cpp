@@ -91,8 +91,12 @@ bool same(const tarn::TreeNode& a, const tarn::TreeNode& b) {
 }
 
 // A host name from the input: no slash, no NUL, never "." or "..".
+// A host name the reference can reach: find-first walks by DOS paths, where a
+// backslash separates, so a name holding one (which the tree reader reads as
+// itself, by descriptor) has no DOS path to compare by.
 std::string host_name(std::string text) {
   std::erase(text, '/');
+  std::erase(text, '\\');
   if (text.empty() || text == "." || text == "..") return {};
   return text.substr(0, 60);
 }
