@@ -1,5 +1,6 @@
 // The lister's entry formats and its line composer with arbitrary names:
 // any length, control characters, invalid UTF-8, damaged dates.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -40,8 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(tarn::text_width(tarn::pad_right(free_text, want)) >= std::min(want, width));
     FUZZ_CHECK(tarn::text_width(tarn::pad_left(free_text, want)) >= std::min(want, width));
   }
-  // Cut by characters, each of which takes at most two columns.
-  FUZZ_CHECK(tarn::text_width(tarn::cut_chars(free_text, 8)) <= 2 * 8);
+  // Cut by characters (a byte that starts one, with the continuation bytes
+  // after it): a prefix holding at most 8 starts.
+  const std::string cut = tarn::cut_chars(free_text, 8);
+  FUZZ_CHECK(free_text.compare(0, cut.size(), cut) == 0);
+  FUZZ_CHECK(std::count_if(cut.begin(), cut.end(), [](char c) {
+               return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+             }) <= 8);
 
   // The composer: a row of parts on an 80x25 screen without a terminal.
   screen::reset_for_tests(screen::Adapter::VgaColor);

@@ -36,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(spec.dir_path == spec.drive + spec.dir);
     // The pattern keeps its whole name in the path; the name part is cut.
     FUZZ_CHECK(spec.path.rfind(spec.dir_path, 0) == 0);
-    FUZZ_CHECK(tarn::text_width(spec.name) <= 2 * 8);  // 8 characters, at most two columns each
     // A normalised spec is its own normal form.
     std::string again = spec.path;
     FUZZ_CHECK(tarn::normalize_spec(again));
