@@ -12,22 +12,10 @@ for t in "$@"; do targets+=(--target "$t"); done
 
 # clang-format-14: the one version the format check runs (Debian 12's); a
 # pinned package, so that the check never silently changes or goes missing.
-# clang-14 and libclang-rt-14-dev: libFuzzer and the sanitizers for the short
-# fuzzing run at the end of scripts/test.sh.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libvterm-dev libutf8proc-dev clang-format-14 mandoc dpkg-dev file
-          clang-14 libclang-rt-14-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}" >&2
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+          libncurses-dev libvterm-dev libutf8proc-dev clang-format-14 mandoc dpkg-dev file)
+source "$root/scripts/install_packages.sh"
+install_packages "${packages[@]}"
 
 case "$kind" in
   release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=Release) ;;
