@@ -20,67 +20,11 @@
 #include "tarn/figures.h"
 #include "tarn/file_spec.h"
 #include "tarn/tree.h"
+#include "tests/tarn/reference_tree.h"
 
 namespace {
 
 constexpr uint64_t kCluster = 4096;
-
-// The tree as one thread reads it with find-first: scan a directory, append
-// its subdirectories, go into them in order.
-std::vector<tarn::TreeNode> reference_tree(const tarn::FileSpec& spec, uint8_t mask) {
-  std::vector<tarn::TreeNode> nodes(1);
-  nodes[0].search_path = spec.path;
-  const size_t cut = spec.path.find_last_of('\\') + 1;
-  const std::string pattern = spec.path.substr(cut);
-  const std::optional<dos::FileId> top = dos::file_id(*dos::host_path(spec.dir_path));
-  FUZZ_CHECK(top.has_value());
-  std::set<dos::FileId> visited{*top};
-  std::vector<size_t> pending{0};
-  while (!pending.empty()) {
-    const size_t current = pending.back();
-    pending.pop_back();
-    const std::string path = nodes[current].search_path;
-    const std::string dir = path.substr(0, path.find_last_of('\\') + 1);
-    dos::FileSearch search;
-    for (bool found = search.first(path, mask); found; found = search.next()) {
-      const dos::FoundEntry& f = search.entry();
-      if (f.name == "." || f.name == "..") continue;
-      if ((f.attrib & dos::kAttrDirectory) == 0 || f.is_link) {
-        nodes[current].own_bytes += f.size;
-        nodes[current].own_space += tarn::cluster_round(f.size, kCluster);
-        continue;
-      }
-      if (f.device != top->device) continue;
-      if (!visited.insert({f.device, f.inode}).second) continue;
-      tarn::TreeNode child;
-      child.dir_name = f.name;
-      child.search_path = dir + f.name + "\\" + pattern;
-      child.dir_attrib = f.attrib;
-      child.parent = current;
-      child.depth = nodes[current].depth + 1;
-      nodes.push_back(child);
-      if (!nodes[current].has_children) nodes[current].first_child = nodes.size() - 1;
-      nodes[current].has_children = true;
-      nodes[current].last_child = nodes.size() - 1;
-    }
-    for (size_t c = nodes[current].last_child + 1;
-         nodes[current].has_children && c-- > nodes[current].first_child;) {
-      pending.push_back(c);
-    }
-  }
-  for (tarn::TreeNode& n : nodes) {
-    if (n.own_bytes == 0) n.own_space += kCluster;
-  }
-  for (size_t i = nodes.size(); i-- > 0;) {
-    nodes[i].total_bytes += nodes[i].own_bytes;
-    nodes[i].total_space += nodes[i].own_space;
-    if (i > 0) {
-      nodes[nodes[i].parent].total_bytes += nodes[i].total_bytes;
-      nodes[nodes[i].parent].total_space += nodes[i].total_space;
-    }
-  }
-  return nodes;
-}
 
 bool same(const tarn::TreeNode& a, const tarn::TreeNode& b) {
   return a.search_path == b.search_path && a.parent == b.parent && a.depth == b.depth &&
@@ -149,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lister.display.search_attrib = mask;
   lister.listing.disk.cluster_size = kCluster;
   const std::vector<tarn::TreeNode> got = tarn::read_tree(lister, spec);
-  const std::vector<tarn::TreeNode> want = reference_tree(spec, mask);
+  const std::vector<tarn::TreeNode> want = tarn::reference_tree(spec, mask, kCluster);
   FUZZ_CHECK(got.size() == want.size());
   for (size_t i = 0; i < got.size(); ++i) {
     FUZZ_CHECK(same(got[i], want[i]));

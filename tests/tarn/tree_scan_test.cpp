@@ -20,6 +20,7 @@
 #include "tarn/figures.h"
 #include "tarn/file_spec.h"
 #include "tarn/tree.h"
+#include "tests/tarn/reference_tree.h"
 
 namespace tarn {
 namespace {
@@ -27,63 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint64_t kCluster = 4096;
-
-// The tree as one thread reads it with find-first: scan a directory, append
-// its subdirectories, go into them in order.
-std::vector<TreeNode> reference_tree(const FileSpec& spec, uint8_t mask) {
-  std::vector<TreeNode> nodes(1);
-  nodes[0].search_path = spec.path;
-  const size_t cut = spec.path.find_last_of('\\') + 1;
-  const std::string pattern = spec.path.substr(cut);
-  const std::optional<dos::FileId> top = dos::file_id(*dos::host_path(spec.dir_path));
-  std::set<dos::FileId> visited{*top};
-  std::vector<size_t> pending{0};
-  while (!pending.empty()) {
-    const size_t current = pending.back();
-    pending.pop_back();
-    const std::string path = nodes[current].search_path;
-    const std::string dir = path.substr(0, path.find_last_of('\\') + 1);
-    dos::FileSearch search;
-    for (bool found = search.first(path, mask); found; found = search.next()) {
-      const dos::FoundEntry& f = search.entry();
-      if (f.name == "." || f.name == "..") continue;
-      // A link counts its own bytes and is never entered, whatever it points to.
-      if ((f.attrib & dos::kAttrDirectory) == 0 || f.is_link) {
-        nodes[current].own_bytes += f.size;
-        nodes[current].own_space += cluster_round(f.size, kCluster);
-        continue;
-      }
-      if (f.device != top->device) continue;
-      if (!visited.insert({f.device, f.inode}).second) continue;
-      TreeNode child;
-      child.dir_name = f.name;
-      child.search_path = dir + f.name + "\\" + pattern;
-      child.dir_attrib = f.attrib;
-      child.parent = current;
-      child.depth = nodes[current].depth + 1;
-      nodes.push_back(child);
-      if (!nodes[current].has_children) nodes[current].first_child = nodes.size() - 1;
-      nodes[current].has_children = true;
-      nodes[current].last_child = nodes.size() - 1;
-    }
-    for (size_t c = nodes[current].last_child + 1;
-         nodes[current].has_children && c-- > nodes[current].first_child;) {
-      pending.push_back(c);
-    }
-  }
-  for (TreeNode& n : nodes) {
-    if (n.own_bytes == 0) n.own_space += kCluster;
-  }
-  for (size_t i = nodes.size(); i-- > 0;) {
-    nodes[i].total_bytes += nodes[i].own_bytes;
-    nodes[i].total_space += nodes[i].own_space;
-    if (i > 0) {
-      nodes[nodes[i].parent].total_bytes += nodes[i].total_bytes;
-      nodes[nodes[i].parent].total_space += nodes[i].total_space;
-    }
-  }
-  return nodes;
-}
 
 std::string describe(const TreeNode& n) {
   return n.search_path + " parent=" + std::to_string(n.parent) +
@@ -124,7 +68,7 @@ class TreeScanTest : public testing::Test {
     FileSpec spec;
     spec.path = dos_path;
     split_spec(spec);
-    const std::vector<TreeNode> want = reference_tree(spec, mask);
+    const std::vector<TreeNode> want = reference_tree(spec, mask, kCluster);
     const std::vector<TreeNode> got = read(dos_path, mask);
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 1; i < got.size(); ++i) {
