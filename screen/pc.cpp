@@ -83,12 +83,15 @@ void poll_terminal(int timeout_ms) {
   if (take_interrupt_flag()) s.break_pending = true;
 }
 
-// After a Ctrl-Z and fg the terminal may show anything: the next present
-// draws the whole screen again (the modes are back already).
+// After a Ctrl-Z and fg the terminal may show anything (the shell's job
+// lines among it): the next present draws the whole picture again (the modes
+// are back already). Inline rows are drawn again in place only where they
+// mirror the terminal, that is when its cursor was asked for; plain output
+// written beside them is not in the picture.
 void handle_resume() {
   PcState& s = pc();
   if (!take_resumed_flag() || s.fd < 0) return;
-  if (s.presentation == Presentation::FullScreen) s.presenter.invalidate();
+  if (s.presentation == Presentation::FullScreen || s.located) s.presenter.repaint();
 }
 
 void handle_resize() {

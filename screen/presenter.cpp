@@ -59,6 +59,7 @@ void Presenter::assume_shown(const VideoBuffer& buffer) {
     for (int c = 0; c < cols_; ++c) shadow_[static_cast<size_t>(r) * cols_ + c] = buffer.cell(r, c);
   }
   shadow_valid_ = true;
+  drawn_top_ = kNothingDrawn;
   cur_row_ = cur_col_ = -1;
   sgr_ = -1;
 }
@@ -75,6 +76,17 @@ void Presenter::set_terminal_size(int rows, int cols) {
 
 void Presenter::invalidate() {
   shadow_valid_ = false;
+  cur_row_ = cur_col_ = -1;
+  sgr_ = -1;
+  cursor_shown_ = -1;
+}
+
+void Presenter::repaint() {
+  if (form_ == PresentForm::FullScreen) {
+    invalidate();
+    return;
+  }
+  repaint_pending_ = true;
   cur_row_ = cur_col_ = -1;
   sgr_ = -1;
   cursor_shown_ = -1;
@@ -129,6 +141,7 @@ void Presenter::render(const Frame& frame, std::string& out) {
     out += "\x1b[0m\x1b[H\x1b[2J";
     std::fill(shadow_.begin(), shadow_.end(), kTerminalBlank);
     shadow_valid_ = true;
+    drawn_top_ = 0;
     sgr_ = -1;
     cur_row_ = cur_col_ = 0;
   }
@@ -138,11 +151,16 @@ void Presenter::render(const Frame& frame, std::string& out) {
     sgr_ = -1;
     cur_row_ = cur_col_ = 0;
   }
+  // A repaint of the inline rows starts at the first row this program drew:
+  // the terminal's rows above it were never ours.
+  const int repaint_from = repaint_pending_ ? drawn_top_ : kNothingDrawn;
+  repaint_pending_ = false;
   for (int r = 0; r < visible_rows(); ++r) {
     const Cell* have = &shadow_[static_cast<size_t>(r) * cols_];
+    const bool every_cell = redraw || r >= repaint_from;
     for (int c = 0; c < visible_cols(); ++c) {
       Cell want = frame.buffer.cell(r, c);
-      if (!redraw && want == have[c]) continue;
+      if (!every_cell && want == have[c]) continue;
       move_to(r, c, frame, out);
       put(r, c, want, frame.mode, out);
     }
@@ -193,6 +211,7 @@ void Presenter::scroll_inline(const Frame& frame, std::string& out) {
     out += '\n';
     std::move(shadow_.begin() + cols_, shadow_.end(), shadow_.begin());
     std::fill(shadow_.end() - cols_, shadow_.end(), kTerminalBlank);
+    if (drawn_top_ < kNothingDrawn) drawn_top_ = std::max(drawn_top_ - 1, 0);
     cur_row_ = bottom;
     cur_col_ = 0;
   }
@@ -234,6 +253,7 @@ void Presenter::put(int row, int col, Cell cell, RenderMode mode, std::string& o
   sgr_ = cell.attr;
   out += glyph(cell, mode);
   shadow_[static_cast<size_t>(row) * cols_ + col] = cell;
+  drawn_top_ = std::min(drawn_top_, row);
   // After the last column the terminal holds a pending wrap; only an absolute
   // move is sure to land where intended.
   if (++cur_col_ >= term_cols_) cur_row_ = cur_col_ = -1;

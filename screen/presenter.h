@@ -46,6 +46,12 @@ class Presenter {
   // draws everything.
   void invalidate();
 
+  // The terminal may show anything (a suspended program was resumed): the
+  // next frame draws every visible cell again. Full screen: as invalidate().
+  // Inline: in place, without clearing, so the rows above stay in the
+  // terminal's scrollback.
+  void repaint();
+
   // The whole screen was cleared: the next frame clears the terminal's screen
   // first, so that no old text shows through blank cells (the inline form
   // otherwise never sends a cell it takes as already shown).
@@ -77,6 +83,10 @@ class Presenter {
   int sgr_ = -1;           // attribute the terminal draws with, -1 when unknown
   int cursor_shown_ = -1;  // -1 unknown, 0 hidden, 1 shown
   bool clear_pending_ = false;
+  bool repaint_pending_ = false;
+  // Inline: the topmost row this presenter has drawn in, following scrolls.
+  static constexpr int kNothingDrawn = 1 << 30;
+  int drawn_top_ = kNothingDrawn;
 };
 
 }  // namespace screen

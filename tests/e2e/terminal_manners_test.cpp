@@ -186,8 +186,11 @@ TEST_F(TerminalManners, SigquitRestoresTheTerminal) {
 }
 
 // Ctrl-Z at a pause and in a full-screen demo: the terminal is as the shell
-// had it while the program is stopped, and fg takes it back.
+// had it while the program is stopped, and fg takes it back. A picture of the
+// screen layer (a colour listing's rows and pause, a full-screen demo) is
+// drawn again over the shell's job lines; plain output is not its picture.
 TEST_F(TerminalManners, CtrlZRestoresAndFgTakesTheTerminalBack) {
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(drive_.make_file("f" + std::to_string(i) + ".txt", 1));
   const std::string script =
       "stty -g > \"$1/before\"; set -m; \"$0\" ${ARGS}; stty -g > \"$1/stopped\"; fg; "
       "stty -g > \"$1/after\"; echo END";
@@ -197,25 +200,38 @@ TEST_F(TerminalManners, CtrlZRestoresAndFgTakesTheTerminalBack) {
     const char* ready;
     const char* end_key;
     const char* last_text;
+    bool redrawn;
+    bool still;  // the picture does not change while the program waits
   } cases[] = {
-      {"tarn", "-?", "Press any key", "x", "NOTE: items with a * after the flag are TOGGLES"},
-      {"torus", "", "Generation :", "q", "END"},
+      {"tarn", "-?", "Press any key", "x", "NOTE: items with a * after the flag are TOGGLES", false,
+       true},
+      {"tarn", "-1 '*.txt'", "Press any key", "\x1b", "END", true, true},
+      {"torus", "", "Generation :", "q", "END", true, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.program);
+    SCOPED_TRACE(std::string(c.program) + " " + c.args);
     std::string with_args = script;
     with_args.replace(with_args.find("${ARGS}"), 7, c.args);
     auto s = start_in_job_shell(c.program, with_args);
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->wait_for_text(c.ready, Millis(20000))) << s->dump();
+    if (c.still) {
+      ASSERT_TRUE(s->settle());
+    }
+    const std::string picture = s->screen().text();
     ASSERT_TRUE(s->send("\x1a"));  // Ctrl-Z
     ASSERT_TRUE(scratch_has("stopped", *s)) << s->dump();
-    // fg: the program has the terminal again, in its own modes, and a
-    // full-screen picture is drawn whole again over what the shell wrote.
+    // fg: the program has the terminal again, in its own modes.
     ASSERT_TRUE(s->wait_until([&] { return s->modes_now() != s->modes_at_start(); }, Millis(20000)))
         << s->dump();
-    if (std::string(c.program) == "torus") {
-      ASSERT_TRUE(s->wait_until([&] { return !s->screen().contains("Stopped"); }, Millis(20000)))
+    if (c.redrawn) {
+      ASSERT_TRUE(s->wait_until(
+          [&] {
+            const std::string now = s->screen().text();
+            return c.still ? now == picture
+                           : !s->screen().contains("Stopped") && s->screen().contains(c.ready);
+          },
+          Millis(20000)))
           << s->dump();
     }
     ASSERT_TRUE(s->send(c.end_key));

@@ -273,5 +273,34 @@ TEST(Presenter, EmulatedInlineScrollFillsTheScrollback) {
   EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&corner.bg));
 }
 
+// After Ctrl-Z and fg the shell's job lines have scrolled the terminal: a
+// repaint brings back every row from the first one the program drew, blank
+// cells included, and leaves the rows above it (the shell's) alone.
+TEST(Presenter, EmulatedInlineRepaintAfterResumeRedrawsOnlyTheProgramsRows) {
+  constexpr int kRows = 6;
+  constexpr int kCols = 12;
+  VideoBuffer v(kRows, kCols);
+  BiosState b;
+  Emulator term(kRows, kCols);
+  term.feed("$ earlier\r\n$ prog\r\n");  // the program starts on row 2
+  Presenter p(PresentForm::Inline);
+  p.set_terminal_size(kRows, kCols);
+  for (int r = 2; r < 5; ++r) write_text(v, r, 0, "line" + std::to_string(r), 0x1E);
+  b.cursor_row = 5;
+  term.feed(render(p, v, b));
+  term.feed("^Z\r\n[1]+ Stopped\r\n$ fg\r\nprog\r\n");
+  const std::string shell_row = term.row_text(1, kCols);
+  ASSERT_NE(term.row_text(2, kCols), v.row_text(2));
+
+  p.repaint();
+  term.feed(render(p, v, b));
+  EXPECT_EQ(term.row_text(1, kCols), shell_row);
+  for (int r = 2; r < kRows; ++r) EXPECT_EQ(term.row_text(r, kCols), v.row_text(r)) << r;
+  VTermPos cursor{};
+  vterm_state_get_cursorpos(term.state(), &cursor);
+  EXPECT_EQ(cursor.row, 5);
+  EXPECT_EQ(render(p, v, b), "");  // a repaint is once
+}
+
 }  // namespace
 }  // namespace screen
