@@ -223,6 +223,23 @@ KeyDecoder::Step KeyDecoder::decode_one(std::vector<KeyEvent>& out, bool final) 
   return Step::Done;
 }
 
+bool KeyDecoder::cursor_report_begun() const {
+  if (reports_expected_ <= 0 || buffer_.size() < 2 || buffer_[0] != kEscByte || buffer_[1] != '[' ||
+      buffer_.size() - 2 >= kMaxParamBytes) {
+    return false;
+  }
+  bool semicolon = false;
+  for (size_t i = 2; i < buffer_.size(); ++i) {
+    const char c = buffer_[i];
+    if (c == ';' && !semicolon && i > 2) {
+      semicolon = true;
+    } else if (!std::isdigit(static_cast<unsigned char>(c))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 KeyDecoder::Report KeyDecoder::decode_cursor_report(std::vector<KeyEvent>& out, bool final) {
   // ESC [ digits ; digits R. Digits beyond a few are read but not counted, so
   // that a long run can never overflow the numbers.

@@ -70,6 +70,9 @@ class KeyDecoder {
   // otherwise). Each query expects one reply.
   void expect_cursor_report() { ++reports_expected_; }
   bool cursor_report_expected() const { return reports_expected_ > 0; }
+  // The pending bytes begin a reply that is expected ("ESC [", then digits
+  // and one ";", nothing yet that ends it): its rest may come in a later read.
+  bool cursor_report_begun() const;
 
  private:
   enum class Step { Done, NeedMore };

@@ -22,11 +22,20 @@ constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 70);
 // The keyboard is polled at most this often by key tests.
 // A lone Esc is told from the start of a sequence by this wait.
 constexpr auto kEscWait = std::chrono::milliseconds(50);
+// A reply to the cursor query may reach us in pieces (a slow link splits
+// writes): once it has begun, its rest is awaited this long before the bytes
+// count as keys.
+constexpr auto kReplyRestWait = std::chrono::milliseconds(1000);
 constexpr int kCursorQueryTimeoutMs = 500;
 constexpr Cell kBlank{' ', 0x07};
 
 PcState& pc() {
   return layer().pc;
+}
+
+// How long pending bytes wait for the rest of their sequence.
+std::chrono::milliseconds pending_wait(const KeyDecoder& decoder) {
+  return decoder.cursor_report_begun() ? kReplyRestWait : kEscWait;
 }
 
 bool is_mono_adapter(Adapter a) {
@@ -76,7 +85,7 @@ void poll_terminal(int timeout_ms) {
   s.decoder.feed(bytes, events);
   if (s.decoder.pending()) {
     if (!was_pending) s.pending_since = s.last_poll;
-    if (s.last_poll - s.pending_since >= kEscWait) s.decoder.timeout(events);
+    if (s.last_poll - s.pending_since >= pending_wait(s.decoder)) s.decoder.timeout(events);
   }
   take_events(events);
   if (!alive) s.fd = -1;  // hung up: from now on nothing waits for a key
@@ -463,12 +472,12 @@ uint16_t read_key() {
     // it: wake now and then to see a Ctrl-Break or a resize all the same.
     int timeout_ms = 100;
     if (s.decoder.pending()) {
-      auto left = kEscWait - (Clock::now() - s.pending_since);
+      auto left = pending_wait(s.decoder) - (Clock::now() - s.pending_since);
       timeout_ms = static_cast<int>(
           std::max<long long>(1, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
     }
     poll_terminal(timeout_ms);
-    if (s.decoder.pending() && Clock::now() - s.pending_since >= kEscWait) {
+    if (s.decoder.pending() && Clock::now() - s.pending_since >= pending_wait(s.decoder)) {
       std::vector<KeyEvent> events;
       s.decoder.timeout(events);
       take_events(events);

@@ -75,24 +75,37 @@ class TerminalManners : public testing::Test {
   harness::TempDrive scratch_;
 };
 
+// A reply held back past the lister's wait, whole or in pieces far apart (a
+// slow link), is still a reply: it pages nothing on.
 TEST_F(TerminalManners, ALateCursorReplyIsNoKey) {
   for (int i = 0; i < 40; ++i) ASSERT_TRUE(drive_.write_file("f" + std::to_string(10 + i), ""));
-  harness::PtyOptions options;
-  options.hold_replies = true;  // a slow link: the reply comes after the lister stopped waiting
-  auto s = start("tarn", {"-1"}, options);
-  ASSERT_TRUE(s);
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
-  std::this_thread::sleep_until(started + Millis(700));
-  const std::string reply = s->take_held_replies();
-  ASSERT_NE(reply.find('R'), std::string::npos) << "the lister asked where the cursor is";
-  ASSERT_TRUE(s->send(reply));
-  ASSERT_TRUE(s->settle(Millis(500)));
-  EXPECT_TRUE(s->running()) << "the reply paged on";
-  EXPECT_EQ(s->row(24), kPause) << s->dump();
-  ASSERT_TRUE(s->send_key(Key::Escape));
-  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
-  EXPECT_EQ(s->modes_now(), s->modes_at_start());
+  // Where the reply is cut: nowhere, after "ESC [", amid the digits, before "R".
+  constexpr size_t kBeforeR = std::string::npos;
+  for (const size_t where : {size_t{0}, size_t{2}, size_t{3}, kBeforeR}) {
+    SCOPED_TRACE(where);
+    harness::PtyOptions options;
+    options.hold_replies = true;
+    auto s = start("tarn", {"-1"}, options);
+    ASSERT_TRUE(s);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
+    std::this_thread::sleep_until(started + Millis(700));
+    const std::string reply = s->take_held_replies();
+    ASSERT_NE(reply.find('R'), std::string::npos) << "the lister asked where the cursor is";
+    const size_t cut = where == kBeforeR ? reply.size() - 1 : where;
+    ASSERT_LT(cut, reply.size());
+    if (cut > 0) {
+      ASSERT_TRUE(s->send(reply.substr(0, cut)));
+      std::this_thread::sleep_for(Millis(300));
+    }
+    ASSERT_TRUE(s->send(reply.substr(cut)));
+    ASSERT_TRUE(s->settle(Millis(500)));
+    EXPECT_TRUE(s->running()) << "the reply paged on";
+    EXPECT_EQ(s->row(24), kPause) << s->dump();
+    ASSERT_TRUE(s->send_key(Key::Escape));
+    EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+    EXPECT_EQ(s->modes_now(), s->modes_at_start());
+  }
 }
 
 TEST_F(TerminalManners, ATerminalThatCannotMoveTheCursorGetsNoEscape) {

@@ -192,5 +192,26 @@ TEST(KeyDecoder, CursorReportsAreRepliesNeverKeys) {
   EXPECT_EQ(decode("\x1b[1;2R"), std::vector<KeyEvent>{k(0x3D00)});
 }
 
+// What may still become the awaited reply waits longer for its rest than a
+// lone Esc does; anything that cannot be a reply does not.
+TEST(KeyDecoder, ABegunReplyIsToldFromKeys) {
+  const struct {
+    const char* pending;
+    bool expected;
+    bool begun;
+  } cases[] = {
+      {"\x1b[", true, true},     {"\x1b[12", true, true},     {"\x1b[12;", true, true},
+      {"\x1b[12;4", true, true}, {"\x1b[12;4", false, false}, {"\x1b", true, false},
+      {"\x1b[;", true, false},   {"\x1b[1;2;", true, false},  {"\x1b[1?", true, false},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    if (c.expected) d.expect_cursor_report();
+    std::vector<KeyEvent> out;
+    d.feed(c.pending, out);
+    EXPECT_EQ(d.cursor_report_begun(), c.begun) << testing::PrintToString(std::string(c.pending));
+  }
+}
+
 }  // namespace
 }  // namespace screen
