@@ -6,8 +6,8 @@
 #    also the Release build with warnings as errors (some appear only when
 #    optimising);
 #  - a lean ThreadSanitizer build of the threaded directory readers' tests, run;
-#  - with TARN_FUZZ_SECONDS=N, every fuzz target N seconds over its corpus
-#    (left out by default until the tree reader's fuzz target runs clean).
+#  - every fuzz target over its seed corpus, TARN_FUZZ_SECONDS each (20 by
+#    default; 0 leaves fuzzing out).
 # The test run comes last, so its summary closes the output. Arguments go to
 # ctest.
 set -euo pipefail
@@ -22,7 +22,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   "$tsan_dir/tests/tarn/tarn_tests" --gtest_brief=1 --gtest_filter='*Tree*:*Scan*'
 
-fuzz_seconds="${TARN_FUZZ_SECONDS:-0}"
+fuzz_seconds="${TARN_FUZZ_SECONDS:-20}"
 if [ "$fuzz_seconds" -gt 0 ]; then
   echo "== Fuzzing: every target ${fuzz_seconds} s over its corpus" >&2
   "$root/scripts/fuzz.sh" "$fuzz_seconds"
