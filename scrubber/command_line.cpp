@@ -2,14 +2,25 @@
 
 #include "dos/drives.h"
 #include "dos/environment.h"
+#include "screen/cp437.h"
+#include "scrubber/choice.h"
 
 namespace scrubber {
 namespace {
 
 constexpr size_t kMaxArgument = 90;
 
+// The argument upper-cased (ASCII letters) and cut to its first characters;
+// a character is one UTF-8 sequence, or one byte that is not UTF-8.
 std::string upper_cut(const std::string& arg) {
-  std::string out = arg.substr(0, kMaxArgument);
+  std::string out;
+  size_t characters = 0;
+  for (size_t i = 0; i < arg.size() && characters < kMaxArgument; ++characters) {
+    const screen::Utf8Step step = screen::decode_utf8(std::string_view(arg).substr(i));
+    const size_t used = step.used == 0 ? 1 : step.used;
+    out.append(arg, i, used);
+    i += used;
+  }
   for (char& c : out) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
@@ -45,9 +56,11 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args,
                                      RunSettings& settings) {
   for (const std::string& raw : args) {
     const std::string arg = upper_cut(raw);
+    // Lengths count characters, as typed: "ä:" is two, "äöü" three.
+    const size_t characters = screen_text(arg).size();
     if (arg.size() == 2 && arg[0] == '/') {
       apply_switch(arg[1], settings);
-    } else if (arg.size() == 2 && arg[1] == ':') {
+    } else if (characters == 2 && arg.back() == ':') {
       if (arg[0] < 'A' || arg[0] > 'Z') return {CommandLineError::kBadDrive, arg};
       // Cleaning the whole host system needs the user's own mapping, as rm
       // needs more than a plain "/" before it removes everything.
@@ -56,7 +69,7 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args,
       }
       settings.drive_list.push_back(arg);
     } else {
-      if (arg.size() >= 4) return {CommandLineError::kBadExtension, arg};
+      if (characters >= 4) return {CommandLineError::kBadExtension, arg};
       settings.extension_list.push_back(arg);
     }
   }

@@ -7,6 +7,7 @@
 #include "dos/drives.h"
 #include "screen/console.h"
 #include "screen/pc.h"
+#include "scrubber/choice.h"
 
 namespace scrubber {
 namespace {
@@ -59,7 +60,7 @@ void show_list_box(int x1, int x2, int heading_x, int entry_x, std::string_view 
   write_at(heading_x, g - 2, heading);
   for (int k = 1; k <= n; ++k) {
     const bool cut = count > kFits && k == n;
-    write_at(entry_x, g + k - 1, cut ? std::string_view("...") : entries[k - 1]);
+    write_at(entry_x, g + k - 1, cut ? std::string("...") : screen_text(entries[k - 1]));
   }
 }
 
@@ -218,7 +219,7 @@ void fail_with(ErrorScreen error, std::string_view argument) {
   screen::con_text_color(kRed);
   screen::con_text_background(kBlack);
   screen::con_clear();
-  const std::string arg(argument);
+  const std::string arg = screen_text(argument);  // as typed, in the screen's characters
   switch (error) {
     case ErrorScreen::kBadDrive:
       write_at(22, 12, arg + " Is not a valid drive identifier.");

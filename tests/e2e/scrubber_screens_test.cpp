@@ -41,6 +41,7 @@ TEST(ScrubberScreens, ErrorScreensInRedOnBlack) {
   } cases[] = {
       {{}, 23, "No drives were selected to clean.", 21, 58},
       {{"1:", "c:"}, 22, "1: Is not a valid drive identifier.", 20, 59},
+      {{"\xc3\xa4:", "c:"}, 22, "\xc3\xa4: Is not a valid drive identifier.", 20, 59},
       {{"d:", "temp"}, 23, "TEMP Is not a valid file extension.", 21, 58},
       {{"d:", "/b"}, 17, "No file extensions were selected for deletion.", 15, 64},
       {{"q:", "/n"}, 28, "Invalid Drive Specified", 26, 52},

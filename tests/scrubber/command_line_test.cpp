@@ -35,6 +35,19 @@ TEST(ScrubberCommandLine, ClassifiesEachArgumentInOrder) {
       {{"d:", "D:", "e:"}, CommandLineError::kNone, "", {"D:", "D:", "E:"}, {"BAK"}},
       // Only a to z change case.
       {{"c:", "\xc3\xa9t"}, CommandLineError::kNone, "", {"C:"}, {"\xc3\xa9T", "BAK"}},
+      // Lengths count characters: "äöü" is an extension of three, "ä:" a
+      // drive of two whose letter is no letter A to Z, "äöüß" one too long.
+      {{"c:", "\xc3\xa4\xc3\xb6\xc3\xbc"},
+       CommandLineError::kNone,
+       "",
+       {"C:"},
+       {"\xc3\xa4\xc3\xb6\xc3\xbc", "BAK"}},
+      {{"\xc3\xa4:", "c:"}, CommandLineError::kBadDrive, "\xc3\xa4:", {}, {}},
+      {{"c:", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f"},
+       CommandLineError::kBadExtension,
+       "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f",
+       {"C:"},
+       {}},
       // The host root by default is refused where it stands; later arguments
       // are not looked at.
       {{"D:", "R:", "1:"}, CommandLineError::kHostRoot, "R:", {"D:"}, {}},
@@ -82,6 +95,12 @@ TEST(ScrubberCommandLine, ArgumentsAreCutTo90Characters) {
       scrubber::parse_command_line({"c:", std::string(100, 'x')}, nullptr, settings);
   EXPECT_EQ(result.error, CommandLineError::kBadExtension);
   EXPECT_EQ(result.argument, std::string(90, 'X'));
+  // A character is never cut in two.
+  std::string umlauts;
+  for (int i = 0; i < 100; ++i) umlauts += "\xc3\xa4";
+  RunSettings more;
+  EXPECT_EQ(scrubber::parse_command_line({"c:", umlauts}, nullptr, more).argument,
+            umlauts.substr(0, 180));
 }
 
 }  // namespace
