@@ -67,6 +67,12 @@ int open_lister_file(Setup& setup) {
     dos::report_system_error("Failure opening TARN.EXE", errno);
     return 255;
   }
+  // A read-only file (no owner write permission) is refused whoever runs the
+  // program: root's privileges do not make it writable.
+  if ((st.st_mode & S_IWUSR) == 0) {
+    dos::report_system_error("Failure opening TARN.EXE", EACCES);
+    return 255;
+  }
   setup.file_mode = st.st_mode & 07777;
   setup.file_uid = st.st_uid;
   setup.file_gid = st.st_gid;

@@ -116,6 +116,8 @@ int open_new_release(const Transfer& transfer) {
 // True unless the user has made the old lister read-only: then it is kept,
 // as a read-only file is not deleted.
 bool old_lister_replaceable(const Transfer& transfer) {
+  struct stat st {};
+  if (::stat(transfer.old_path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) return false;
   if (::faccessat(AT_FDCWD, transfer.old_path.c_str(), W_OK, AT_EACCESS) == 0) return true;
   return errno == ETXTBSY;
 }
@@ -141,7 +143,9 @@ int run_transfer(Transfer& transfer) {
   const int destination_fd = open_new_release(transfer);
   dos::FdCloser destination_closer(destination_fd);
   struct stat st {};
-  if (destination_fd < 0 || ::fstat(destination_fd, &st) != 0) {
+  // A read-only new release (no owner write permission) is not written,
+  // whoever runs the program.
+  if (destination_fd < 0 || ::fstat(destination_fd, &st) != 0 || (st.st_mode & S_IWUSR) == 0) {
     return print({"I am unable to open TARNNEW.EXE\n", "Perhaps you already ran me once?\n"})
                ? 239
                : kStatusOutputFailed;

@@ -157,6 +157,21 @@ TEST_F(Tarnsetup, StartFailuresReportAndLeaveTheFileAlone) {
   }
 }
 
+// Read-only is the owner's write permission taken away: run by whoever
+// starts it (root too, as in CI), the program refuses the file and leaves it.
+TEST_F(Tarnsetup, AReadOnlyFileIsRefusedWhoeverRunsIt) {
+  const std::string file = put_lister("tarn", 0555);
+  const FileFacts before = facts(file);
+  harness::PlainOptions options;
+  options.program = tarnsetup_;
+  options.cwd = drive_.path();
+  const harness::PlainResult r = harness::run_plain(options);
+  EXPECT_EQ(r.status.describe(), "exit 255");
+  EXPECT_EQ(r.out, kOpening);
+  EXPECT_EQ(r.err, "Failure opening TARN.EXE: Permission denied\n");
+  EXPECT_TRUE(facts(file) == before);
+}
+
 TEST_F(Tarnsetup, WithoutATerminalQuitsWithoutWriting) {
   const std::string file = put_lister();
   const FileFacts before = facts(file);

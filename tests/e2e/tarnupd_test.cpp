@@ -63,6 +63,37 @@ void put_sparse(harness::TempDrive& drive, const std::string& name, uint64_t siz
   lister_files::give_to_file_user(drive.host_path(name));
 }
 
+// Read-only is the owner's write permission taken away: run by whoever
+// starts it (root too, as in CI), the program writes neither file.
+TEST(Tarnupd, ReadOnlyFilesAreKeptWhoeverRunsIt) {
+  const std::string opened_both = std::string(kExplanation) + kOpeningNew;
+  const struct {
+    const char* read_only;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"tarnnew", 239,
+       opened_both + "I am unable to open TARNNEW.EXE\nPerhaps you already ran me once?\n"},
+      {"tarn", 255, opened_both},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read_only);
+    harness::TempDrive drive;
+    put(drive, "tarn", lister_files::small_lister('a'));
+    put(drive, "tarnnew", lister_files::small_lister('b'));
+    ASSERT_EQ(::chmod(drive.host_path(c.read_only).c_str(), 0555), 0);
+    const auto before = snapshot(drive);
+    harness::PlainOptions options;
+    options.program = harness::built_program("tarnupd");
+    options.cwd = drive.path();
+    const harness::PlainResult r = harness::run_plain(options);
+    EXPECT_EQ(r.status.describe(), "exit " + std::to_string(c.status));
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(snapshot(drive) == before);
+  }
+}
+
 TEST(Tarnupd, RefusalsLeaveBothFilesAsTheyWere) {
   const std::string too_large =
       "I can't handle a file of 67108865 bytes.\nPerhaps it's time Brask rewrote this program.\n";
