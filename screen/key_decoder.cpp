@@ -225,7 +225,7 @@ KeyDecoder::Step KeyDecoder::decode_one(std::vector<KeyEvent>& out, bool final) 
 
 bool KeyDecoder::cursor_report_begun() const {
   if (reports_expected_ <= 0 || buffer_.size() < 2 || buffer_[0] != kEscByte || buffer_[1] != '[' ||
-      buffer_.size() - 2 >= kMaxParamBytes) {
+      buffer_.size() - 2 > kMaxParamBytes) {
     return false;
   }
   bool semicolon = false;
@@ -258,10 +258,10 @@ KeyDecoder::Report KeyDecoder::decode_cursor_report(std::vector<KeyEvent>& out, 
       break;
     }
   }
-  if (i == buffer_.size() && i - 2 < kMaxParamBytes) {
-    return final ? Report::NotReport : Report::NeedMore;
-  }
-  if (i == buffer_.size() || buffer_[i] != 'R' || which != 1 || digits[0] == 0 || digits[1] == 0) {
+  // Bytes ran out (the parameters stop at their bound): the next byte decides,
+  // so that a reply reads the same however its bytes arrive.
+  if (i == buffer_.size()) return final ? Report::NotReport : Report::NeedMore;
+  if (buffer_[i] != 'R' || which != 1 || digits[0] == 0 || digits[1] == 0) {
     return Report::NotReport;
   }
   KeyEvent report{KeyEvent::Kind::CursorReport, 0};

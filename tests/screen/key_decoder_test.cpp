@@ -178,6 +178,10 @@ TEST(KeyDecoder, CursorReportsAreRepliesNeverKeys) {
       {{"\x1b[2", "4;8", "0R"}, {report(23, 79)}, "split over three reads"},
       {{"\x1b[99999999999999999999;1R"}, {report(99998, 0)}, "a long digit run is capped"},
       {{"\x1b[1;2R\x1b[1;2R"}, {report(0, 1), k(0x3D00)}, "one query, one reply"},
+      // Parameters of the longest length read: whole or split before the R,
+      // the same reply.
+      {{"\x1b[1;" + std::string(30, '2') + "R"}, {report(0, 22221)}, "the longest reply"},
+      {{"\x1b[1;" + std::string(30, '2'), "R"}, {report(0, 22221)}, "the longest reply, split"},
       {{"\x1b[A"}, {k(0x4800)}, "keys still decode while a reply is awaited"},
   };
   for (const Case& c : cases) {
