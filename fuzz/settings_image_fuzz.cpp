@@ -117,10 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<size_t> old_body = settings::find_block_body(
         std::span(reinterpret_cast<const uint8_t*>(old_image.data()), old_image.size()));
     FUZZ_CHECK(old_body.has_value());
+    // Compared as bytes: the old image is held as chars, which may be signed.
+    const auto* old_bytes = reinterpret_cast<const uint8_t*>(old_image.data());
     FUZZ_CHECK(std::equal(
         result.bytes.begin() + static_cast<std::ptrdiff_t>(result.body),
         result.bytes.begin() + static_cast<std::ptrdiff_t>(result.body + tarnupd::TRANSFER_SIZE),
-        old_image.begin() + static_cast<std::ptrdiff_t>(*old_body)));
+        old_bytes + *old_body));
   }
   unlink(transfer.old_path.c_str());
   unlink(transfer.new_path.c_str());
