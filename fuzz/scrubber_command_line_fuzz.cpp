@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
+#include "scrubber/choice.h"
 #include "scrubber/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,14 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       },
       settings);
   if (result.error != scrubber::CommandLineError::kNone) return 0;
-  FUZZ_CHECK(result.argument.empty() || result.argument.size() <= 90);
+  // Lengths count characters (a UTF-8 sequence, or a byte that is not one).
+  FUZZ_CHECK(scrubber::screen_text(result.argument).size() <= 90);
   FUZZ_CHECK(!settings.drive_list.empty());
   for (const std::string& drive : settings.drive_list) {
     FUZZ_CHECK(drive.size() == 2 && drive[0] >= 'A' && drive[0] <= 'Z' && drive[1] == ':');
   }
   FUZZ_CHECK(!settings.extension_list.empty());
   for (const std::string& ext : settings.extension_list) {
-    FUZZ_CHECK(ext.size() <= 3);
+    FUZZ_CHECK(scrubber::screen_text(ext).size() <= 3);
     for (char c : ext) FUZZ_CHECK(!(c >= 'a' && c <= 'z'));
   }
   FUZZ_CHECK(settings.keep_bak || settings.extension_list.back() == "BAK");
