@@ -20,10 +20,13 @@ std::string entry_text(const settings::ExtColorEntry& entry) {
 
 // An image with some bytes, a block, and more bytes.
 std::vector<uint8_t> image_with_block(const std::string& before, const SettingsBlock& block) {
-  std::vector<uint8_t> image(before.begin(), before.end());
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&block);
-  image.insert(image.end(), bytes, bytes + sizeof block);
-  image.insert(image.end(), {'t', 'a', 'i', 'l'});
+  // Sized once and copied into: growing the vector draws a false
+  // array-bounds warning from the optimiser.
+  const std::string tail = "tail";
+  std::vector<uint8_t> image(before.size() + sizeof block + tail.size());
+  std::memcpy(image.data(), before.data(), before.size());
+  std::memcpy(image.data() + before.size(), &block, sizeof block);
+  std::memcpy(image.data() + before.size() + sizeof block, tail.data(), tail.size());
   return image;
 }
 
@@ -82,8 +85,11 @@ TEST(SettingsLocate, FirstMarkerWinsEvenAfterAnExtraX) {
   // A second block later in the image is not the one found.
   SettingsBlock other = kDefaults;
   other.logo_color = 0x11;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&other);
-  image.insert(image.end(), bytes, bytes + sizeof other);
+  // Resized and copied into: inserting the bytes draws a false array-bounds
+  // warning from the optimiser.
+  const std::size_t at = image.size();
+  image.resize(at + sizeof other);
+  std::memcpy(image.data() + at, &other, sizeof other);
   EXPECT_EQ(settings::find_block_body(image), body);
 }
 

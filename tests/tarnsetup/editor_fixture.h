@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,10 +86,10 @@ inline std::vector<uint8_t> image_with(const settings::SettingsBlock& body_sourc
   const char marker[] = {'x', 'y', 'z', 'z', 'y'};
   for (int i = 0; i < 5; ++i) block.marker[i] = marker[i];
   block.nul = 0;
-  std::vector<uint8_t> image(64, 0xEE);
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&block);
-  image.insert(image.end(), bytes, bytes + sizeof block);
-  image.insert(image.end(), 32, 0xEE);
+  // Sized once and copied into: growing the vector by insertion draws a
+  // false array-bounds warning from the optimiser.
+  std::vector<uint8_t> image(64 + sizeof block + 32, 0xEE);
+  std::memcpy(image.data() + 64, &block, sizeof block);
   return image;
 }
 

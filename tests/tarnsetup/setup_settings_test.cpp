@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -19,11 +20,13 @@ constexpr std::size_t kBody = 100;  // where the body lies in the test image
 // An image with 94 bytes of filler, the default block (marker included) and a
 // tail, as an executable holds it.
 std::vector<uint8_t> default_image() {
-  std::vector<uint8_t> image(kBody - settings::kBodyStart, 0xEE);
   const settings::SettingsBlock block = settings::with_marker(settings::default_settings());
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&block);
-  image.insert(image.end(), bytes, bytes + sizeof block);
-  image.insert(image.end(), 50, 0xDD);
+  const std::size_t at = kBody - settings::kBodyStart;
+  // Sized once and copied into: growing the vector draws a false
+  // array-bounds warning from the optimiser.
+  std::vector<uint8_t> image(at + sizeof block + 50, 0xDD);
+  std::fill_n(image.begin(), at, 0xEE);
+  std::memcpy(image.data() + at, &block, sizeof block);
   return image;
 }
 
