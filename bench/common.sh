@@ -14,10 +14,11 @@ ensure_tools() {
   fi
 }
 
-# The tarn to measure: $TARN_BIN when given, else the release build.
+# The tarn to measure: $TARN_BIN when given (made absolute, as the scripts
+# change directory), else the release build.
 tarn_binary() {
   if [ -n "${TARN_BIN:-}" ]; then
-    echo "$TARN_BIN"
+    realpath "$TARN_BIN"
   else
     echo "$("$bench_root/scripts/setup.sh" release)/tarn/tarn"
   fi

@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 dirs="${1:-10000}"
 per_dir="${2:-10}"
 ensure_tools
-scrubber="${SCRUBBER_BIN:-$("$bench_root/scripts/setup.sh" release scrubber)/scrubber/scrubber}"
+scrubber="$(realpath "${SCRUBBER_BIN:-$("$bench_root/scripts/setup.sh" release scrubber)/scrubber/scrubber}")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"

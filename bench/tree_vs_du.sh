@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 dirs="${1:-10000}"
 per_dir="${2:-10}"
 ensure_tools
-tarn="${TARN_BIN:-$("$bench_root/scripts/setup.sh" release)/tarn/tarn}"
+tarn="$(tarn_binary)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
