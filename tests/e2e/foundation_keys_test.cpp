@@ -111,9 +111,15 @@ TEST(FoundationKeys, CtrlCEndsWithCaretCAndCode255) {
   EXPECT_FALSE(s->settle(Millis(100), Millis(300))) << "the counter never stops";
   ASSERT_TRUE(s->send_key(Key::CtrlC));
   EXPECT_EQ(s->wait_exit().describe(), "exit 255");
-  std::optional<harness::CursorPos> caret = s->screen().find("^C");
-  ASSERT_TRUE(caret) << s->dump();
-  EXPECT_EQ(s->cursor(), (harness::CursorPos{caret->row + 1, 0})) << "a line break follows";
+  // "^C" follows the last figure, and may wrap from the last column to the
+  // next row: look for it in the rows read as one text.
+  const harness::ScreenModel& screen = s->screen();
+  std::string rows;
+  for (int r = 0; r < screen.rows(); ++r) rows += screen.row_text(r);
+  const size_t caret = rows.rfind("^C");
+  ASSERT_NE(caret, std::string::npos) << s->dump();
+  const int c_row = static_cast<int>((caret + 1) / static_cast<size_t>(screen.cols()));
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{c_row + 1, 0})) << "a line break follows";
   EXPECT_NE(s->screen().text().find_first_of("0123456789"), std::string::npos) << "counted";
   EXPECT_EQ(s->modes_now(), s->modes_at_start());
 }
