@@ -10,14 +10,15 @@ namespace {
 
 constexpr size_t kMaxArgument = 90;
 
-// The argument upper-cased (ASCII letters) and cut to its first characters;
-// a character is one UTF-8 sequence, or one byte that is not UTF-8.
+// The argument upper-cased (ASCII letters) and cut to its first characters,
+// counted as screen_text counts them: one UTF-8 sequence, one byte that is
+// not UTF-8, or a sequence cut short at the end.
 std::string upper_cut(const std::string& arg) {
   std::string out;
   size_t characters = 0;
   for (size_t i = 0; i < arg.size() && characters < kMaxArgument; ++characters) {
     const screen::Utf8Step step = screen::decode_utf8(std::string_view(arg).substr(i));
-    const size_t used = step.used == 0 ? 1 : step.used;
+    const size_t used = step.used == 0 ? arg.size() - i : step.used;
     out.append(arg, i, used);
     i += used;
   }
