@@ -37,7 +37,9 @@ uint8_t attributes_from_stat(const struct stat& st, std::string_view name) {
   uint8_t attr = 0;
   if (S_ISDIR(st.st_mode)) {
     attr |= kAttrDirectory;
-  } else if (S_ISREG(st.st_mode)) {
+  } else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
+    // A link's own facts reach here only when its target cannot be reached
+    // (missing, a loop, no permission): it is then a file of its own size.
     attr |= kAttrArchive;
   } else {
     attr |= kAttrSystem;

@@ -14,8 +14,8 @@ namespace dos {
 // 0x01 read-only when the owner lacks write permission, 0x02 hidden for a name
 // beginning with "." (not "." or ".."), 0x04 system for what is neither a
 // regular file nor a directory, 0x20 archive for a regular file. `st` comes
-// from stat, so a symbolic link counts as its target (lstat's answer for a
-// link that points nowhere).
+// from stat, so a symbolic link counts as its target; lstat's answer for a
+// link whose target cannot be reached counts as a regular file.
 uint8_t attributes_from_stat(const struct stat& st, std::string_view name);
 
 // The attribute bits of a user.DOSATTRIB value in its "0x%x" text form;

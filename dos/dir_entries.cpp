@@ -141,11 +141,12 @@ bool entry_facts(int dir_fd, StoredAttributes& stored, DateCache* dates, DirEntr
   if (fstatat(dir_fd, entry.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) return false;
   struct stat target = own;
   entry.is_link = S_ISLNK(own.st_mode);
-  // A link is what it points to; one that points nowhere keeps its own facts.
+  // A link is what it points to; one whose target cannot be reached (missing,
+  // a loop, no permission) keeps its own facts and is an ordinary file.
   if (entry.is_link && fstatat(dir_fd, entry.name.c_str(), &target, 0) != 0) target = own;
-  entry.type = S_ISREG(target.st_mode)   ? EntryType::kRegular
-               : S_ISDIR(target.st_mode) ? EntryType::kDirectory
-                                         : EntryType::kOther;
+  entry.type = S_ISREG(target.st_mode) || S_ISLNK(target.st_mode) ? EntryType::kRegular
+               : S_ISDIR(target.st_mode)                          ? EntryType::kDirectory
+                                                                  : EntryType::kOther;
   const size_t slash = entry.name.rfind('/');  // only where the name is a whole path
   uint8_t attrib = attributes_from_stat(
       target, slash == std::string::npos ? std::string_view(entry.name)

@@ -46,6 +46,9 @@ TEST_F(Attributes, ComeFromTheHostsFacts) {
   ASSERT_EQ(symlink("folder", tree_.path("dirlink").c_str()), 0);
   ASSERT_EQ(symlink("plain.txt", tree_.path("filelink").c_str()), 0);
   ASSERT_EQ(symlink("nowhere", tree_.path("dangling").c_str()), 0);
+  ASSERT_EQ(symlink("loop_b", tree_.path("loop_a").c_str()), 0);
+  ASSERT_EQ(symlink("loop_a", tree_.path("loop_b").c_str()), 0);
+  ASSERT_EQ(symlink("self", tree_.path("self").c_str()), 0);
 
   const std::pair<const char*, uint8_t> expected[] = {
       {"plain.txt", dos::kAttrArchive},
@@ -56,7 +59,10 @@ TEST_F(Attributes, ComeFromTheHostsFacts) {
       {"pipe", dos::kAttrSystem},
       {"dirlink", dos::kAttrDirectory},  // a link counts as what it points to
       {"filelink", dos::kAttrArchive},
-      {"dangling", dos::kAttrSystem},
+      // A link whose target cannot be reached is an ordinary file of its own.
+      {"dangling", dos::kAttrArchive},
+      {"loop_a", dos::kAttrArchive},
+      {"self", dos::kAttrArchive},
   };
   for (const auto& [name, attr] : expected) {
     EXPECT_EQ(dos::get_attributes(std::string("d:\\") + name), attr) << name;

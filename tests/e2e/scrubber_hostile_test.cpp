@@ -90,9 +90,10 @@ void build_tree(harness::TempDrive& top) {
   ASSERT_TRUE(top.make_symlink(d("outlink.bak"), top.host_path("outside/OUT.BAK")));
   ASSERT_TRUE(top.make_symlink(d("emptylink"), "empty.txt"));
   ASSERT_TRUE(top.make_symlink(d("rolink.bak"), top.host_path("outside/ro.bak")));
-  // Passed over: links to directories or nowhere, a fifo, a socket.
-  ASSERT_TRUE(top.make_symlink(d("dirlink.bak"), "sub"));
+  // A link that points nowhere is a file of its own: chosen by its name.
   ASSERT_TRUE(top.make_symlink(d("dangling.bak"), "nowhere"));
+  // Passed over: links to directories, a fifo, a socket.
+  ASSERT_TRUE(top.make_symlink(d("dirlink.bak"), "sub"));
   ASSERT_EQ(mkfifo(top.host_path(d("PIPE.BAK")).c_str(), 0644), 0);
   ASSERT_EQ(mknod(top.host_path(d("sock.bak")).c_str(), S_IFSOCK | 0644, 0), 0);
   ASSERT_EQ(chmod(top.host_path(d("locked")).c_str(), 0), 0);
@@ -100,7 +101,8 @@ void build_tree(harness::TempDrive& top) {
 }
 
 // The files find selects for the rules, run as the same user as scrubber:
-// regular files and links to them, by a listed extension (the name ends in
+// regular files, links to them and links whose target cannot be reached
+// (find's -xtype l), by a listed extension (the name ends in
 // "." and the extension, any case) or, unless /Z, by being an empty regular
 // file. Read-only ones (their target's permission for a link) stay without
 // /R, and the host refuses deletions in the unwritable folder.
@@ -109,7 +111,8 @@ std::set<std::string> find_selection(const std::string& drive_root,
                                      bool delete_read_only) {
   std::string command;
   for (const std::string& word : runner_command("/usr/bin/find")) command += "'" + word + "' ";
-  command += "'" + drive_root + "' -xdev \\( -type f -o -type l -xtype f \\) \\( -false";
+  command += "'" + drive_root +
+             "' -xdev \\( -type f -o -type l \\( -xtype f -o -xtype l \\) \\) \\( -false";
   for (const std::string& ext : extensions) command += " -o -iname '*." + ext + "'";
   if (!keep_empty) command += " -o -type f -empty";
   command += " \\) -print0 2>/dev/null";

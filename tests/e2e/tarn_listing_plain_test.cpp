@@ -441,6 +441,25 @@ TEST_F(TarnListingPlain, StoredDosAttributesInAndOutsideTheWorkingDirectory) {
   }
 }
 
+TEST_F(TarnListingPlain, LinksThatCannotBeFollowedAreOrdinaryFilesOfTheirOwnSize) {
+  // A dangling link, two links that point at each other and one that points
+  // at itself: each an archive file of the link's own size, as ls -l sizes it.
+  ASSERT_TRUE(drive_.make_file("links/real.txt", 30, {utc(2020, 1, 1, 0, 0, 0)}));
+  ASSERT_TRUE(drive_.make_symlink("links/dangling", "nowhere-at-all"));
+  ASSERT_TRUE(drive_.make_symlink("links/loop_a", "loop_b"));
+  ASSERT_TRUE(drive_.make_symlink("links/loop_b", "loop_a"));
+  ASSERT_TRUE(drive_.make_symlink("links/self", "self"));
+  const std::string out = listing({"-1", "links"});
+  for (const char* line : {"\ndangling          14  a____  ", "\nloop_a             6  a____  ",
+                           "\nloop_b             6  a____  ", "\nself               4  a____  "}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+  EXPECT_NE(out.find("\n5 files totalling 60 bytes, occupying " +
+                     grouped(space({30, 14, 6, 6, 4})) + " bytes of disk space\n"),
+            std::string::npos)
+      << out;
+}
+
 TEST_F(TarnListingPlain, SixtyFourBitSizesAndTotals) {
   ASSERT_TRUE(drive_.make_file("big/disk.img", 6442450944ULL, {utc(2026, 1, 1, 0, 0, 0)}));
   const std::string out = listing({"-1", "big"});

@@ -1,6 +1,7 @@
 // The lister's tree view without a terminal: whole outputs over small trees
 // on a temporary drive, every column of the header, the lines and the footer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cstdint>
@@ -199,6 +200,29 @@ TEST_F(TarnTreePlain, ThreeLevelsInDepthFirstOrderWithSumsFromTheDeepestUp) {
   expect_tree(tree(with(kTree, {"c:\\p"})), "c:\\p\\", lines);
   // One column: the top node and its children only, with their full totals.
   expect_tree(tree(with(kTree, {"-1", "c:\\p"})), "c:\\p\\", one_column);
+}
+
+TEST_F(TarnTreePlain, LinksThatCannotBeFollowedCountAsDuCountsThem) {
+  // A dangling link, a loop of two and one that points at itself count with
+  // their own sizes, as du --apparent-size counts them.
+  ASSERT_TRUE(drive_.make_file("q/real.txt", 30));
+  ASSERT_TRUE(drive_.make_symlink("q/dangling", "nowhere-at-all"));
+  ASSERT_TRUE(drive_.make_symlink("q/loop_a", "loop_b"));
+  ASSERT_TRUE(drive_.make_symlink("q/loop_b", "loop_a"));
+  ASSERT_TRUE(drive_.make_symlink("q/self", "self"));
+  const uint64_t bytes = 30 + 14 + 6 + 6 + 4;
+  const uint64_t space = clusters(30) + clusters(14) + 2 * clusters(6) + clusters(4);
+  expect_tree(tree(with(kTree, {"c:\\q"})), "c:\\q\\", {tree_line("q", {0, 0, bytes, space})});
+
+  // du's figure holds the folder's own size too, which the tree gives as 0.
+  harness::PlainOptions du;
+  du.program = "/usr/bin/du";
+  du.args = {"-s", "--apparent-size", "-B1", drive_.host_path("q")};
+  const harness::PlainResult r = harness::run_plain(du);
+  ASSERT_TRUE(r.status.exited_with(0)) << r.err;
+  struct stat folder {};
+  ASSERT_EQ(stat(drive_.host_path("q").c_str(), &folder), 0);
+  EXPECT_EQ(std::stoull(r.out) - static_cast<uint64_t>(folder.st_size), bytes) << r.out;
 }
 
 TEST_F(TarnTreePlain, HiddenEntriesCountOnlyWhenAllFilesAreShown) {
