@@ -7,16 +7,19 @@ namespace settings {
 
 namespace {
 
-// Built at run time from its letters: a contiguous copy of the marker in this
-// file's constant data could come before the lister's own block in an image
-// that links this code, and would then be found first.
+// The marker's letters, each one code above its own, stepped down at run
+// time by a value the compiler cannot fold (a volatile). No copy of the
+// marker may be in a program that links this code: the setup and transfer
+// programs would find it in themselves, or in any program of the suite, and
+// take that file for a lister.
+constexpr uint8_t kMarkerRaised[kMarkerSize] = {'y', 'z', '{', '{', 'z'};
+volatile uint8_t marker_step = 1;
+
 void marker_bytes(uint8_t* out) {
-  const char letters[] = {'x', 'y', 'z'};
-  out[0] = static_cast<uint8_t>(letters[0]);
-  out[1] = static_cast<uint8_t>(letters[1]);
-  out[2] = static_cast<uint8_t>(letters[2]);
-  out[3] = static_cast<uint8_t>(letters[2]);
-  out[4] = static_cast<uint8_t>(letters[1]);
+  const uint8_t step = marker_step;
+  for (std::size_t i = 0; i < kMarkerSize; ++i) {
+    out[i] = static_cast<uint8_t>(kMarkerRaised[i] - step);
+  }
 }
 
 }  // namespace
