@@ -12,6 +12,7 @@
 
 #include "dos/host_file.h"
 #include "dos/messages.h"
+#include "screen/safe_text.h"
 #include "settings/block.h"
 #include "settings/exe_image.h"
 
@@ -32,23 +33,26 @@ std::string rewrite_target(const std::string& path) {
   return real ? std::string(real.get()) : path;
 }
 
-// Opens the file for reading, having made sure that it may be written: a
-// save replaces it, so its own write permission and its directory's both
-// count. A running lister cannot be opened for writing in place (ETXTBSY),
-// but a save replaces it all the same. Returns the descriptor, or -1 with
-// errno.
+// Opens the file for reading and writing. A running lister cannot be opened
+// for writing in place (ETXTBSY), but a save replaces it all the same, so it
+// is opened for reading. Returns the descriptor, or -1 with errno.
 int open_for_update(const Setup& setup) {
-  int fd = ::open(setup.file_path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0 && errno == ETXTBSY) fd = ::open(setup.file_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (::faccessat(AT_FDCWD, dos::directory_of(setup.target_path).c_str(), W_OK | X_OK,
-                  AT_EACCESS) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  return fd;
+  const int fd = ::open(setup.file_path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0 || errno != ETXTBSY) return fd;
+  return ::open(setup.file_path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// A save writes a new file beside the target and renames it over the target,
+// so the folder must take new files. 0, or the error after its report, which
+// names the folder (whose name may hold anything, so it is made safe for a
+// terminal).
+int check_folder_takes_files(const Setup& setup) {
+  const std::string folder = dos::directory_of(setup.target_path);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
+  const int error = errno;
+  const std::string shown = ::isatty(STDERR_FILENO) ? screen::terminal_safe(folder) : folder;
+  dos::report_system_error("Failure opening TARN.EXE: no new file can be made in " + shown, error);
+  return error;
 }
 
 }  // namespace
@@ -62,6 +66,7 @@ int open_lister_file(Setup& setup) {
     return 255;
   }
   dos::FdCloser closer(fd);
+  if (check_folder_takes_files(setup) != 0) return 255;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     dos::report_system_error("Failure opening TARN.EXE", errno);

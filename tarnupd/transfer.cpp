@@ -113,13 +113,14 @@ int open_new_release(const Transfer& transfer) {
   return ::open(transfer.new_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
-// True unless the user has made the old lister read-only: then it is kept,
-// as a read-only file is not deleted.
-bool old_lister_replaceable(const Transfer& transfer) {
+// 0 unless the user has made the old lister read-only (no owner write
+// permission, or none for this user): then it is kept, as a read-only file is
+// not deleted, and the error number says why.
+int old_lister_kept(const Transfer& transfer) {
   struct stat st {};
-  if (::stat(transfer.old_path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) return false;
-  if (::faccessat(AT_FDCWD, transfer.old_path.c_str(), W_OK, AT_EACCESS) == 0) return true;
-  return errno == ETXTBSY;
+  if (::stat(transfer.old_path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) return EACCES;
+  if (::faccessat(AT_FDCWD, transfer.old_path.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+  return errno == ETXTBSY ? 0 : errno;
 }
 
 }  // namespace
@@ -168,13 +169,21 @@ int run_transfer(Transfer& transfer) {
   // The finished new release replaces the old lister in one rename, so that
   // there is never a moment without a lister; only then is the new name
   // removed.
-  if (!old_lister_replaceable(transfer)) return 255;
+  // A new release that cannot take the old one's name is reported as the
+  // rename that failed, with the system's reason.
+  if (const int error = old_lister_kept(transfer)) {
+    dos::report_system_error("Failure renaming TARNNEW.EXE", error);
+    return 255;
+  }
   const dos::FileLook look{transfer.destination_mode, transfer.destination_uid,
                            transfer.destination_gid};
   if (const dos::ReplaceResult done =
           dos::replace_file(transfer.old_path, transfer.destination, look);
       !done) {
-    if (done.at_rename) return 255;
+    if (done.at_rename) {
+      dos::report_system_error("Failure renaming TARNNEW.EXE", done.error);
+      return 255;
+    }
     dos::report_system_error("Failure updating TARNNEW.EXE", done.error);
     return 3;
   }

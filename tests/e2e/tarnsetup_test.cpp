@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,7 +112,7 @@ TEST_F(Tarnsetup, StartFailuresReportAndLeaveTheFileAlone) {
        {"bin/tarn"},
        255,
        kOpening,
-       "Failure opening TARN.EXE: Permission denied\n"},
+       "Failure opening TARN.EXE: no new file can be made in {bin}: Permission denied\n"},
       {"no settings block",
        [](harness::TempDrive& d, const std::string&) {
          lister_files::write_bytes(d.host_path("tarn"), "#!/bin/sh\necho hi\n", 0755);
@@ -151,7 +152,12 @@ TEST_F(Tarnsetup, StartFailuresReportAndLeaveTheFileAlone) {
     const harness::PlainResult r = run_plain(drive, c.args);
     EXPECT_EQ(r.status.describe(), "exit " + std::to_string(c.status)) << r.err;
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
+    // The folder named in a message is the real one, links resolved.
+    std::string err = c.err;
+    if (const size_t at = err.find("{bin}"); at != std::string::npos) {
+      err.replace(at, 5, std::filesystem::canonical(drive.host_path("bin")).string());
+    }
+    EXPECT_EQ(r.err, err);
     EXPECT_TRUE(facts(file) == before);
     EXPECT_EQ(lister_files::names_in(drive.path()), names);
   }

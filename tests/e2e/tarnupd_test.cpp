@@ -71,10 +71,11 @@ TEST(Tarnupd, ReadOnlyFilesAreKeptWhoeverRunsIt) {
     const char* read_only;
     int status;
     std::string out;
+    std::string err;
   } cases[] = {
       {"tarnnew", 239,
-       opened_both + "I am unable to open TARNNEW.EXE\nPerhaps you already ran me once?\n"},
-      {"tarn", 255, opened_both},
+       opened_both + "I am unable to open TARNNEW.EXE\nPerhaps you already ran me once?\n", ""},
+      {"tarn", 255, opened_both, "Failure renaming TARNNEW.EXE: Permission denied\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.read_only);
@@ -89,7 +90,7 @@ TEST(Tarnupd, ReadOnlyFilesAreKeptWhoeverRunsIt) {
     const harness::PlainResult r = harness::run_plain(options);
     EXPECT_EQ(r.status.describe(), "exit " + std::to_string(c.status));
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.err);
     EXPECT_TRUE(snapshot(drive) == before);
   }
 }
@@ -144,7 +145,7 @@ TEST(Tarnupd, RefusalsLeaveBothFilesAsTheyWere) {
          put(d, "tarn", lister_files::small_lister('a'), 0555);
          put(d, "tarnnew", lister_files::small_lister('b'));
        },
-       255, opened_both, ""},
+       255, opened_both, "Failure renaming TARNNEW.EXE: Permission denied\n"},
       {"an old lister that cannot be read is not replaced by the rename",
        [](harness::TempDrive& d) {
          put(d, "tarn", lister_files::small_lister('a'), 0000);
