@@ -1,14 +1,18 @@
 #include "dos/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 #include "dos/host_file.h"
 
@@ -68,16 +72,84 @@ void give_owner(int fd, const FileLook& look) {
   if (::fchown(fd, look.uid, look.gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), look.gid);
 }
 
-// A new file beside `target`, named ".<name>.<random>", created with
-// permissions 0666 that the kernel narrows by the umask: the umask is never
-// changed to learn it, which other threads could see. -1 with errno on failure.
-int create_temporary(const std::string& target, std::string& temporary) {
-  const std::string stem = directory_of(target) + "/." + base_name(target) + ".";
+// The temporary file's name beside `target`: ".<name>." and eight hexadecimal
+// digits.
+std::string temporary_prefix(const std::string& target) {
+  return "." + base_name(target) + ".";
+}
+
+std::string random_suffix(std::random_device& random) {
+  char suffix[9];
+  std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+  return suffix;
+}
+
+bool is_leftover(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + 8 || name.substr(0, prefix.size()) != prefix) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temporary files of earlier saves of `target` that were killed
+// between naming their file and renaming it (or that ran where the file
+// system has no unnamed files): regular files of our own naming only.
+void remove_leftovers(const std::string& target) {
+  const int dir_fd = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return;
+  DIR* dir = ::fdopendir(dir_fd);
+  if (dir == nullptr) {
+    ::close(dir_fd);
+    return;
+  }
+  const std::string prefix = temporary_prefix(target);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!is_leftover(entry->d_name, prefix)) continue;
+    struct stat st {};
+    if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      (void)::unlinkat(dir_fd, entry->d_name, 0);
+    }
+  }
+  ::closedir(dir);
+}
+
+// A new file in the target's folder that has no name yet, so that nothing
+// is left behind if the program is killed while it is written; -1 with errno
+// where the file system cannot make one. Created with permissions 0666 that
+// the kernel narrows by the umask (the umask is never changed to learn it,
+// which other threads could see).
+int create_unnamed(const std::string& target) {
+#ifdef O_TMPFILE
+  return ::open(directory_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+  (void)target;
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
+}
+
+// Gives the unnamed file open as `fd` a temporary name beside `target`.
+// 0 or the error number.
+int name_unnamed(int fd, const std::string& target, std::string& temporary) {
+  const std::string stem = directory_of(target) + "/" + temporary_prefix(target);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[9];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    temporary = stem + suffix;
+    temporary = stem + random_suffix(random);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// A new file beside `target` with its temporary name from the start, where
+// no unnamed file can be made. -1 with errno on failure.
+int create_named(const std::string& target, std::string& temporary) {
+  const std::string stem = directory_of(target) + "/" + temporary_prefix(target);
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = stem + random_suffix(random);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -121,24 +193,57 @@ int fill_temporary(int fd, std::span<const uint8_t> data, const FileLook& look,
 
 }  // namespace
 
+namespace {
+
+void reached(ReplaceStepHook hook, ReplaceStep step) {
+  if (hook != nullptr) hook(step);
+}
+
+// Writes the new file under a temporary name: unnamed while it is written
+// where the file system allows it, named only once it is whole. 0 or the
+// error number; `temporary` names the file whenever one was named.
+int write_temporary(const std::string& target, std::span<const uint8_t> data, const FileLook& look,
+                    ReplaceStepHook hook, std::string& temporary) {
+  int fd = create_unnamed(target);
+  const bool unnamed = fd >= 0;
+  if (!unnamed) fd = create_named(target, temporary);
+  if (fd < 0) return errno;
+  reached(hook, ReplaceStep::kCreated);
+  int error = fill_temporary(fd, data, look, target);
+  reached(hook, ReplaceStep::kWritten);
+  if (error == 0 && unnamed) {
+    error = name_unnamed(fd, target, temporary);
+    if (error != 0) {
+      // No way to name it (no /proc): write it again under a name.
+      ::close(fd);
+      temporary.clear();
+      fd = create_named(target, temporary);
+      if (fd < 0) return errno;
+      error = fill_temporary(fd, data, look, target);
+    }
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+}  // namespace
+
 ReplaceResult replace_file(const std::string& target, std::span<const uint8_t> data,
-                           const FileLook& look) {
+                           const FileLook& look, ReplaceStepHook hook) {
   InterruptionsDeferred deferred;
-  const std::string directory = directory_of(target);
+  remove_leftovers(target);
   std::string temporary;
-  const int fd = create_temporary(target, temporary);
-  if (fd < 0) return {errno, false};
-  ReplaceResult result{fill_temporary(fd, data, look, target), false};
-  if (::close(fd) != 0 && result.error == 0) result.error = errno;
-  if (result.error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    result = {errno, true};
+  ReplaceResult result{write_temporary(target, data, look, hook, temporary), false};
+  if (result.error == 0) {
+    reached(hook, ReplaceStep::kNamed);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) result = {errno, true};
   }
   if (result.error != 0) {
-    ::unlink(temporary.c_str());
+    if (!temporary.empty()) ::unlink(temporary.c_str());
     return result;
   }
   // The rename itself lasts only once the directory is on disk too.
-  const int dir_fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir_fd = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
     (void)::fsync(dir_fd);
     ::close(dir_fd);

@@ -29,14 +29,26 @@ struct ReplaceResult {
   explicit operator bool() const { return error == 0; }
 };
 
+// The steps of a replacement, for a test that stops one at each step.
+enum class ReplaceStep {
+  kCreated,  // the temporary file exists (unnamed where the file system allows)
+  kWritten,  // it holds the new contents, flushed and dressed
+  kNamed,    // it has its temporary name, about to be renamed over the target
+};
+using ReplaceStepHook = void (*)(ReplaceStep);
+
 // Replaces `target` with a file holding `data`: written to a temporary file
-// in the target's directory, flushed to disk, given `look`'s owner where the
+// in the target's directory (unnamed while it is written, where the file
+// system has such files), flushed to disk, given `look`'s owner where the
 // process may set it and then its permission bits, given the target's stored
-// DOS attributes (user.DOSATTRIB), and renamed over the target. Interruptions (SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT) wait until the step is over, and a file-size limit gives an error rather than
-// the signal. On failure the target is as it was and no temporary file remains.
+// DOS attributes (user.DOSATTRIB), named and renamed over the target.
+// Interruptions (SIGINT, SIGTERM, SIGHUP, SIGQUIT) wait until the step is
+// over, and a file-size limit gives an error rather than the signal. On
+// failure the target is as it was and no temporary file remains; a temporary
+// file of the same target left by a killed earlier run is removed first.
+// `hook`, when given, is called at each step.
 ReplaceResult replace_file(const std::string& target, std::span<const uint8_t> data,
-                           const FileLook& look);
+                           const FileLook& look, ReplaceStepHook hook = nullptr);
 
 // Renames `from` to `to` when `to` does not exist; EEXIST when it does.
 // Returns 0 or the error number.

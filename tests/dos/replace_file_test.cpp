@@ -3,6 +3,7 @@
 // program's signal state as it was.
 #include "dos/replace_file.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,6 +36,9 @@ std::vector<std::string> names(const TempTree& tree) {
   std::sort(found.begin(), found.end());
   return found;
 }
+
+// The step at which a child process signals itself.
+dos::ReplaceStep g_signal_at = dos::ReplaceStep::kCreated;
 
 TEST(ReplaceFile, NewContentsTakeTheGivenModeAndOwner) {
   TempTree tree;
@@ -90,37 +94,81 @@ TEST(ReplaceFile, FailuresLeaveTheOldFileAndNoTemporaryFile) {
 }
 
 TEST(ReplaceFile, TerminationWaitsUntilTheReplacementIsOver) {
-  // A child replaces a large file; the parent sends SIGTERM as soon as the
-  // temporary file shows. The child ends by the signal, but only after the
-  // rename: the new file whole and no temporary file.
-  TempTree tree;
-  const std::string path = tree.file("tarn", "old");
-  const std::string contents(16u << 20, 'n');
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGTERM, SIG_DFL);
-    const bool done = static_cast<bool>(dos::replace_file(path, bytes(contents), {0644}));
-    _exit(done ? 0 : 1);
-  }
-  bool sent = false;
-  for (int tries = 0; tries < 200000 && !sent; ++tries) {
-    for (const std::string& name : names(tree)) {
-      if (name != "tarn") {
-        kill(child, SIGTERM);
-        sent = true;
-        break;
-      }
+  // A child replacing a file is sent SIGTERM at each step. It ends by the
+  // signal, but only after the rename: the new file whole and no temporary
+  // file.
+  for (const dos::ReplaceStep step :
+       {dos::ReplaceStep::kCreated, dos::ReplaceStep::kWritten, dos::ReplaceStep::kNamed}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TempTree tree;
+    const std::string path = tree.file("tarn", "old");
+    const std::string contents(1u << 20, 'n');
+    g_signal_at = step;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGTERM, SIG_DFL);
+      const bool done = static_cast<bool>(
+          dos::replace_file(path, bytes(contents), {0644}, [](dos::ReplaceStep at) {
+            if (at == g_signal_at) raise(SIGTERM);
+          }));
+      _exit(done ? 0 : 1);
     }
-    if (waitpid(child, nullptr, WNOHANG) == child) FAIL() << "the child ended before the signal";
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  if (sent) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(TempTree::read(path), contents);
+    EXPECT_EQ(names(tree), std::vector<std::string>{"tarn"});
   }
-  EXPECT_EQ(TempTree::read(path).size(), contents.size());
-  EXPECT_EQ(names(tree), std::vector<std::string>{"tarn"});
+}
+
+// True when the folder's file system makes unnamed files.
+bool makes_unnamed_files(const std::string& dir) {
+  const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+dos::ReplaceStep g_kill_at = dos::ReplaceStep::kCreated;
+
+// A save killed at any step leaves the old file whole. While the new file is
+// written it has no name, so nothing else is left; killed between naming it
+// and the rename, the one leftover is of the save's own naming, and the next
+// save of the same file removes it.
+TEST(ReplaceFile, AKillAtAnyStepLeavesTheOldFileAndTheNextSaveCleansUp) {
+  for (const dos::ReplaceStep step :
+       {dos::ReplaceStep::kCreated, dos::ReplaceStep::kWritten, dos::ReplaceStep::kNamed}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TempTree tree;
+    const std::string path = tree.file("tarn", "old contents");
+    tree.file("tarn.bak", "unrelated");
+    tree.file(".tarn.notours", "unrelated");
+    const std::vector<std::string> before = names(tree);
+    g_kill_at = step;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dos::replace_file(path, bytes(std::string(1 << 20, 'n')), {}, [](dos::ReplaceStep at) {
+        if (at == g_kill_at) raise(SIGKILL);
+      });
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(TempTree::read(path), "old contents");
+    const std::vector<std::string> after = names(tree);
+    if (step != dos::ReplaceStep::kNamed && makes_unnamed_files(tree.root())) {
+      EXPECT_EQ(after, before);
+    } else {
+      EXPECT_EQ(after.size(), before.size() + 1);
+    }
+
+    EXPECT_TRUE(dos::replace_file(path, bytes("new contents"), {}));
+    EXPECT_EQ(TempTree::read(path), "new contents");
+    EXPECT_EQ(names(tree), before);
+  }
 }
 
 TEST(ReplaceFile, RenameWithoutReplacingRefusesAnExistingName) {
