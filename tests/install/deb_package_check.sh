@@ -37,7 +37,7 @@ expected=()
 for program in "${programs[@]}"; do
   expected+=("usr/bin/$program" "usr/share/man/man1/$program.1.gz")
 done
-expected+=(usr/share/doc/tarn-suite/README.md)
+expected+=(usr/share/doc/tarn-suite/README.md usr/share/doc/tarn-suite/copyright)
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 if [ "$files" != "$wanted" ]; then
@@ -59,6 +59,11 @@ if [[ " ${programs[*]} " == *" tarn "* ]]; then
   help=$(cd "$work" && setsid -w "$root/usr/bin/tarn" -? </dev/null) || fail "unpacked tarn -? failed"
   [[ "$help" == *"USAGE:  TARN <filespecs>"* ]] || fail "unpacked tarn -? shows no help: $help"
 fi
+
+copyright="$root/usr/share/doc/tarn-suite/copyright"
+head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "copyright is not in the machine-readable format"
+grep -q '^License: MIT$' "$copyright" || fail "copyright names no licence"
 
 ((failures == 0)) && echo "package: $(basename "$deb"), $(field Depends)"
 exit $((failures > 0))

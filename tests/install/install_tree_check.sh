@@ -28,7 +28,7 @@ for program in "${installed[@]}"; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not an executable"
   gzip -t "$prefix/share/man/man1/$program.1.gz" 2>/dev/null || fail "no page share/man/man1/$program.1.gz"
 done
-expected+=(share/doc/tarn-suite/README.md)
+expected+=(share/doc/tarn-suite/README.md share/doc/tarn-suite/copyright)
 
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
