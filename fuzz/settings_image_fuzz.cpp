@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto* old_bytes = reinterpret_cast<const uint8_t*>(old_image.data());
     FUZZ_CHECK(std::equal(
         result.bytes.begin() + static_cast<std::ptrdiff_t>(result.body),
-        result.bytes.begin() + static_cast<std::ptrdiff_t>(result.body + tarnupd::TRANSFER_SIZE),
+        result.bytes.begin() + static_cast<std::ptrdiff_t>(result.body + settings::TRANSFER_SIZE),
         old_bytes + *old_body));
   }
   unlink(transfer.old_path.c_str());

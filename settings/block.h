@@ -22,6 +22,10 @@ inline constexpr std::size_t kBodyLogoColor = 0;
 inline constexpr std::size_t kBodyExtTable = 10;
 inline constexpr std::size_t kBodyListOptions = 370;
 inline constexpr std::size_t kBodyListOptions2 = 372;
+// The body bytes a new release takes over from the lister in use: the ten
+// colours, the extension table and ListOptions. ListOptions2 stays as the new
+// release has it.
+inline constexpr std::size_t TRANSFER_SIZE = kBodyListOptions2;
 
 inline constexpr int EXT_TABLE_SIZE = 60;
 // The last TREE_LEVELS entries of the table carry the tree-level colours:

@@ -22,6 +22,14 @@ void marker_bytes(uint8_t* out) {
   }
 }
 
+// The length of an entry's text with its NUL, at most the five bytes of the
+// field: a text without a NUL is taken whole.
+std::size_t text_span(const char* text) {
+  const void* nul = std::memchr(text, 0, sizeof(ExtColorEntry::text));
+  return nul == nullptr ? sizeof(ExtColorEntry::text)
+                        : static_cast<std::size_t>(static_cast<const char*>(nul) - text) + 1;
+}
+
 }  // namespace
 
 std::optional<std::size_t> find_block_body(std::span<const uint8_t> image) {
@@ -41,12 +49,41 @@ SettingsBlock read_block(std::span<const uint8_t> image, std::size_t body) {
   std::memcpy(block.marker, marker, kMarkerSize);
   block.nul = 0;
   std::memcpy(reinterpret_cast<uint8_t*>(&block) + kBodyStart, image.data() + body, kBodySize);
+  for (ExtColorEntry& entry : block.ext_table) {
+    const std::size_t used = text_span(entry.text);
+    std::memset(entry.text + used, 0, sizeof entry.text - used);
+  }
   return block;
 }
 
 void write_block(std::span<uint8_t> image, std::size_t body, const SettingsBlock& block) {
-  std::memcpy(image.data() + body, reinterpret_cast<const uint8_t*>(&block) + kBodyStart,
-              kBodySize);
+  const auto* fields = reinterpret_cast<const uint8_t*>(&block) + kBodyStart;
+  std::memcpy(image.data() + body, fields, kBodyExtTable);
+  uint8_t* at = image.data() + body + kBodyExtTable;
+  for (const ExtColorEntry& entry : block.ext_table) {
+    at[0] = entry.color;
+    std::memcpy(at + 1, entry.text, text_span(entry.text));
+    at += sizeof(ExtColorEntry);
+  }
+  std::memcpy(image.data() + body + kBodyListOptions, block.list_options, 2);
+  std::memcpy(image.data() + body + kBodyListOptions2, block.list_options2, 2);
+}
+
+bool same_settings(const SettingsBlock& a, const SettingsBlock& b) {
+  const auto* a_fields = reinterpret_cast<const uint8_t*>(&a) + kBodyStart;
+  const auto* b_fields = reinterpret_cast<const uint8_t*>(&b) + kBodyStart;
+  if (std::memcmp(a_fields, b_fields, kBodyExtTable) != 0) return false;
+  for (int i = 0; i < EXT_TABLE_SIZE; ++i) {
+    const ExtColorEntry& x = a.ext_table[i];
+    const ExtColorEntry& y = b.ext_table[i];
+    if (x.color != y.color || std::strncmp(x.text, y.text, sizeof x.text) != 0) return false;
+  }
+  return a.options() == b.options() && a.options2() == b.options2();
+}
+
+void carry_settings(std::span<const uint8_t> from, std::size_t from_body, std::span<uint8_t> to,
+                    std::size_t to_body) {
+  std::memcpy(to.data() + to_body, from.data() + from_body, TRANSFER_SIZE);
 }
 
 }  // namespace settings

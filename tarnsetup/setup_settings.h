@@ -28,9 +28,14 @@ enum ColourItem : int {
   kDefaultFileColour = 9,
 };
 
-// The body offset of each colour, by menu index.
-inline constexpr std::array<std::size_t, kColourCount> kColourBodyOffsets = {0, 3, 1, 2, 8,
-                                                                             5, 4, 6, 7, 9};
+// The block's field of each colour, by menu index.
+inline constexpr std::array<uint8_t settings::SettingsBlock::*, kColourCount> kColourFields = {
+    &settings::SettingsBlock::logo_color,   &settings::SettingsBlock::frame_color,
+    &settings::SettingsBlock::normal_color, &settings::SettingsBlock::emphasis_color,
+    &settings::SettingsBlock::dir_color,    &settings::SettingsBlock::size_color,
+    &settings::SettingsBlock::attr_color,   &settings::SettingsBlock::date_color,
+    &settings::SettingsBlock::time_color,   &settings::SettingsBlock::default_file_color,
+};
 
 struct SetupSettings {
   std::array<uint8_t, kColourCount> colours{};  // menu order
@@ -58,9 +63,9 @@ ExtensionCount count_extensions(const SetupSettings& work);
 // option byte of the working copy differs from the block in `image`.
 bool settings_changed(const SetupSettings& work, std::span<const uint8_t> image, std::size_t body);
 
-// Writes the working copy into the block body at `body`: the colours, each
-// entry's colour and its text up to and including the NUL, and the option
-// words little-endian. No other byte of the image changes.
+// Writes the working copy into the block at `body`: the colours, each entry's
+// colour and its text up to and including the NUL, and the option words. No
+// other byte of the image changes.
 void store_settings(const SetupSettings& work, std::span<uint8_t> image, std::size_t body);
 
 }  // namespace tarnsetup

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "dos/replace_file.h"
 #include "settings/block.h"
 #include "settings/exe_image.h"
+#include "settings/locate.h"
 
 namespace tarnupd {
 
@@ -163,8 +163,8 @@ int run_transfer(Transfer& transfer) {
     return status;
   }
 
-  std::memcpy(transfer.destination.data() + transfer.destination_body,
-              transfer.source.data() + transfer.source_body, TRANSFER_SIZE);
+  settings::carry_settings(transfer.source, transfer.source_body, transfer.destination,
+                           transfer.destination_body);
 
   // The finished new release replaces the old lister in one rename, so that
   // there is never a moment without a lister; only then is the new name

@@ -11,10 +11,6 @@
 
 namespace tarnupd {
 
-// Body bytes carried over: the ten colours, the extension table and the first
-// option word. The second option word stays as the new release has it.
-inline constexpr std::size_t TRANSFER_SIZE = 372;
-
 struct Transfer {
   std::string old_path = "./tarn";     // the lister in use, with the user's settings
   std::string new_path = "./tarnnew";  // the new release

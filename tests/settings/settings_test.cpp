@@ -125,4 +125,34 @@ TEST(SettingsLocate, ReadWriteRoundTripKeepsOtherBytes) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[image.size() - 4]), 4), "tail");
 }
 
+TEST(SettingsLocate, TextsAreStringsAndTheTransferStopsBeforeTheSecondOptionWord) {
+  SettingsBlock stale = kDefaults;
+  std::memcpy(stale.ext_table[0].text, ".C\0ZZ", 5);  // bytes after the NUL
+  auto image = image_with_block("head", stale);
+  const size_t body = *settings::find_block_body(image);
+
+  // Read: the text up to its NUL, zeros after; written back, the stale bytes stay.
+  SettingsBlock block = settings::read_block(image, body);
+  EXPECT_EQ(std::string(block.ext_table[0].text, 5), std::string(".C\0\0\0", 5));
+  EXPECT_TRUE(settings::same_settings(block, settings::read_block(image, body)));
+  std::memcpy(block.ext_table[0].text, ".H\0", 3);
+  EXPECT_FALSE(settings::same_settings(block, settings::read_block(image, body)));
+  settings::write_block(image, body, block);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[body + 11]), 5),
+            std::string(".H\0ZZ", 5));
+
+  // The transfer: every body byte before ListOptions2, nothing else.
+  SettingsBlock other = kDefaults;
+  other.logo_color = 0x4E;
+  other.set_options(0x1234);
+  other.set_options2(0xBEEF);
+  const auto from = image_with_block("x", other);
+  settings::carry_settings(from, *settings::find_block_body(from), image, body);
+  const SettingsBlock carried = settings::read_block(image, body);
+  EXPECT_EQ(carried.logo_color, 0x4E);
+  EXPECT_EQ(carried.options(), 0x1234);
+  EXPECT_EQ(carried.options2(), kDefaults.options2());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data()), 4), "head");
+}
+
 }  // namespace
