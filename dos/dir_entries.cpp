@@ -29,9 +29,6 @@ namespace dos {
 namespace {
 
 constexpr const char* kDosAttribName = "user.DOSATTRIB";
-constexpr uint8_t kHidden = 0x02;
-constexpr uint8_t kSystem = 0x04;
-constexpr uint8_t kDirectory = 0x10;
 
 std::atomic<XattrRead> g_xattr_read{XattrRead::kAutomatic};
 
@@ -313,7 +310,7 @@ class NameStream {
 }  // namespace
 
 bool mask_admits(uint8_t attrib, uint8_t attr_mask) {
-  constexpr uint8_t kExclusive = kHidden | kSystem | kDirectory;
+  constexpr uint8_t kExclusive = kAttrHidden | kAttrSystem | kAttrDirectory;
   return (attrib & kExclusive & ~attr_mask) == 0;
 }
 

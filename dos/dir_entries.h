@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/attribute_bits.h"
+
 namespace dos {
 
 // What an entry is; a symbolic link is what it points to (kOther when it
@@ -39,9 +41,6 @@ struct DirEntry {
 // Hidden, system and directory entries are found only when the mask asks for
 // them; ordinary, read-only and archive entries always are.
 bool mask_admits(uint8_t attrib, uint8_t attr_mask);
-
-// The bits user.DOSATTRIB decides; read-only and directory stay the host's.
-inline constexpr uint8_t kStoredAttributeBits = 0x02 | 0x04 | 0x20;  // hidden, system, archive
 
 struct ReadOptions {
   bool with_dates = true;  // false: date and time stay 0 (walks that show none)

@@ -6,20 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "dos/attribute_bits.h"
 #include "dos/dir_entries.h"
 #include "dos/pattern.h"  // matches_pattern: the rule every search applies
 
 namespace dos {
-
-// DOS attribute bits.
-enum Attr : uint8_t {
-  kAttrReadOnly = 0x01,
-  kAttrHidden = 0x02,
-  kAttrSystem = 0x04,
-  kAttrLabel = 0x08,
-  kAttrDirectory = 0x10,
-  kAttrArchive = 0x20,
-};
 
 // One entry as find-first reports it (the layer's one directory reader).
 using FoundEntry = DirEntry;

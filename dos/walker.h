@@ -13,13 +13,13 @@
 // Typical use (the cleanup program):
 //   int error = 0;
 //   std::optional<dos::Walker> walk = dos::Walker::open("/srv/data", "D:\\", error);
-//   walk->read_all("*.*", 0x3F);                      // every directory, once
+//   walk->read_all("*.*", kAttrEveryEntry);                   // every directory, once
 //   for (size_t index : walk->breadth_first()) {    // the root, then level by level
 //     show(walk->dos_path(index));
 //     dos::OpenDir dir;
 //     if (walk->open_dir(index, dir) != 0) continue; // gone or replaced: skipped
 //     std::vector<dos::DirEntry> entries;
-//     dir.read("*.*", 0x3F, entries);
+//     dir.read("*.*", kAttrEveryEntry, entries);
 //     for (const dos::DirEntry& e : entries)
 //       if (e.type == dos::EntryType::kRegular && wanted(e)) dir.remove(e.name);
 //   }
@@ -43,7 +43,7 @@ namespace dos {
 struct WalkDir {
   size_t parent = 0;  // the directory whose listing found it; the start is its own parent
   std::string name;   // host name as listed; empty for the start
-  uint8_t attrib = 0x10;
+  uint8_t attrib = kAttrDirectory;
   FileId id;      // device and inode, as the parent's listing reported them
   int depth = 0;  // levels below the start
   // The subdirectories the walk may enter, in the order the directory search
@@ -74,7 +74,7 @@ class OpenDir {
   int fd() const { return fd_; }
 
   // The entries as find-first reports them for the pattern and the mask
-  // ("*.*" and 0x3F for all of them): see read_dir_entries. 0 or the errno of
+  // ("*.*" and kAttrEveryEntry for all of them): see read_dir_entries. 0 or the errno of
   // a failed read, which is never taken for the end of the directory.
   int read(std::string_view pattern, uint8_t attr_mask, std::vector<DirEntry>& out,
            const ReadOptions& options = {}) const;
