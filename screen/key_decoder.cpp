@@ -304,46 +304,52 @@ KeyDecoder::Step KeyDecoder::decode_escape(std::vector<KeyEvent>& out, bool fina
     return Step::Done;
   }
 
-  auto lone_esc = [&] {
-    out.push_back(key(keys::kEsc));
-    buffer_.erase(0, 1);
-    return Step::Done;
-  };
-  if (buffer_.size() < 2) return final ? lone_esc() : Step::NeedMore;
+  if (buffer_.size() < 2) return final ? take_lone_esc(out) : Step::NeedMore;
 
   // A terminal sends Alt+key as Esc and the key in one write. "[" and "O"
   // begin sequences too: they are Alt keys only when nothing follows them.
-  const auto alt = [&] {
-    out.push_back(key(alt_key(static_cast<uint8_t>(buffer_[1]))));
+  const char intro = buffer_[1];
+  const bool alt =
+      (intro != '[' && intro != 'O') ? is_printable(intro) : buffer_.size() == 2 && final;
+  if (alt) {
+    out.push_back(key(alt_key(static_cast<uint8_t>(intro))));
     buffer_.erase(0, 2);
     return Step::Done;
-  };
-  char intro = buffer_[1];
-  if (intro != '[' && intro != 'O') {
-    return is_printable(intro) ? alt() : lone_esc();  // Esc before Esc or a control stays Esc
   }
-  if (buffer_.size() == 2) return final ? alt() : Step::NeedMore;
+  // Esc before Esc or a control stays Esc.
+  if (intro != '[' && intro != 'O') return take_lone_esc(out);
+  if (buffer_.size() == 2) return Step::NeedMore;
+  return decode_control_sequence(out, final);
+}
 
-  size_t i = 2;
-  if (intro == '[' && buffer_.size() > 2 && buffer_[2] == '[') {
+KeyDecoder::Step KeyDecoder::take_lone_esc(std::vector<KeyEvent>& out) {
+  out.push_back(key(keys::kEsc));
+  buffer_.erase(0, 1);
+  return Step::Done;
+}
+
+KeyDecoder::Step KeyDecoder::decode_control_sequence(std::vector<KeyEvent>& out, bool final) {
+  const char intro = buffer_[1];
+  if (intro == '[' && buffer_[2] == '[') {
     // The Linux console's F1-F5: ESC [ [ A..E.
-    if (buffer_.size() < 4) return final ? lone_esc() : Step::NeedMore;
-    char f = buffer_[3];
+    if (buffer_.size() < 4) return final ? take_lone_esc(out) : Step::NeedMore;
+    const char f = buffer_[3];
     if (f >= 'A' && f <= 'E') out.push_back(key(keys::function_key(f - 'A' + 1)));
     buffer_.erase(0, 4);
     return Step::Done;
   }
+  size_t i = 2;
   while (i < buffer_.size() && is_param(buffer_[i]) && i - 2 < kMaxParamBytes) ++i;
   if (i - 2 >= kMaxParamBytes) {
     buffer_.erase(0, i);  // runaway parameters: drop them
     return Step::Done;
   }
-  if (i == buffer_.size()) return final ? lone_esc() : Step::NeedMore;
+  if (i == buffer_.size()) return final ? take_lone_esc(out) : Step::NeedMore;
 
-  char f = buffer_[i];
-  bool terminator = (f >= 0x40 && f <= 0x7E) || f == '$';
-  if (!terminator) return lone_esc();
-  std::string_view params(buffer_.data() + 2, i - 2);
+  const char f = buffer_[i];
+  const bool terminator = (f >= 0x40 && f <= 0x7E) || f == '$';
+  if (!terminator) return take_lone_esc(out);
+  const std::string_view params(buffer_.data() + 2, i - 2);
   uint16_t code = 0;
   if (intro == 'O') {
     code = letter_key(f);

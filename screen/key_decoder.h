@@ -77,7 +77,12 @@ class KeyDecoder {
  private:
   enum class Step { Done, NeedMore };
   Step decode_one(std::vector<KeyEvent>& out, bool final);
+  // Esc and what follows: a cursor report when one is expected, else the
+  // terminal's own strings, an Alt key, a lone Esc or a control sequence.
   Step decode_escape(std::vector<KeyEvent>& out, bool final);
+  // ESC [ or ESC O and their parameters, with two bytes or more buffered.
+  Step decode_control_sequence(std::vector<KeyEvent>& out, bool final);
+  Step take_lone_esc(std::vector<KeyEvent>& out);
   enum class Report { Taken, NeedMore, NotReport };
   Report decode_cursor_report(std::vector<KeyEvent>& out, bool final);
 
