@@ -9,105 +9,92 @@ using namespace settings;  // the OPT_ and OPT2_ names
 
 namespace {
 
-void set_sort(uint16_t key, uint16_t& options, uint16_t& options2) {
-  options = static_cast<uint16_t>((options & ~OPT_SORT_MASK) | key);
-  options2 = static_cast<uint16_t>(options2 & ~OPT2_BY_EXT);
+// What an option letter does to its word.
+enum class Effect {
+  kToggle,     // flips the bits
+  kSet,        // sets the bits
+  kColumns,    // picks the layout
+  kSort,       // picks the sort key and ends sorting by extension groups
+  kTree,       // tree view, no longer files only
+  kFilesOnly,  // files only, no longer the tree view
+};
+enum class Word { kOptions, kOptions2 };
+
+struct OptionLetter {
+  char letter;
+  Effect effect;
+  Word word;
+  uint16_t bits;
+};
+
+constexpr OptionLetter kOptionLetters[] = {
+    {'1', Effect::kColumns, Word::kOptions, OPT_COLUMNS_1},
+    {'l', Effect::kColumns, Word::kOptions, OPT_COLUMNS_1},
+    {'2', Effect::kColumns, Word::kOptions, OPT_COLUMNS_2},
+    {'4', Effect::kColumns, Word::kOptions, OPT_COLUMNS_4},
+    {'6', Effect::kColumns, Word::kOptions, OPT_COLUMNS_6},
+    {'3', Effect::kToggle, Word::kOptions2, OPT2_LINES_RETURN},
+    {'5', Effect::kToggle, Word::kOptions2, OPT2_LINES_STAY},
+    {'?', Effect::kSet, Word::kOptions, OPT_HELP},
+    {'v', Effect::kSet, Word::kOptions, OPT_INFO},
+    {'a', Effect::kToggle, Word::kOptions, OPT_ALL_FILES},
+    {'b', Effect::kToggle, Word::kOptions2, OPT2_BATCH},
+    {'c', Effect::kToggle, Word::kOptions, OPT_CLEAR_SCREEN},
+    {'d', Effect::kTree, Word::kOptions, OPT_TREE},
+    {'f', Effect::kFilesOnly, Word::kOptions, OPT_FILES_ONLY},
+    {'e', Effect::kSort, Word::kOptions, OPT_SORT_EXT},
+    {'n', Effect::kSort, Word::kOptions, OPT_SORT_NAME},
+    {'s', Effect::kSort, Word::kOptions, OPT_SORT_SIZE},
+    {'t', Effect::kSort, Word::kOptions, OPT_SORT_DATE},
+    {'g', Effect::kToggle, Word::kOptions, OPT_DIRS_FIRST},
+    {'h', Effect::kToggle, Word::kOptions2, OPT2_HORIZONTAL},
+    {'j', Effect::kToggle, Word::kOptions2, OPT2_ASCII},
+    {'k', Effect::kToggle, Word::kOptions2, OPT2_COLOR},
+    {'p', Effect::kToggle, Word::kOptions, OPT_PAUSE},
+    {'q', Effect::kToggle, Word::kOptions2, OPT2_BY_EXT},
+    {'r', Effect::kToggle, Word::kOptions, OPT_REVERSE},
+    {'u', Effect::kToggle, Word::kOptions, OPT_UPPERCASE},
+    {'x', Effect::kToggle, Word::kOptions, OPT_EXEC_ONLY},
+    {'z', Effect::kToggle, Word::kOptions, OPT_SPARE},
+};
+
+uint16_t with_field(uint16_t word, uint16_t mask, uint16_t value) {
+  return static_cast<uint16_t>((word & ~mask) | value);
 }
 
-void set_columns(uint16_t layout, uint16_t& options) {
-  options = static_cast<uint16_t>((options & ~OPT_COLUMNS_MASK) | layout);
+void apply(const OptionLetter& option, uint16_t& options, uint16_t& options2) {
+  uint16_t& word = option.word == Word::kOptions ? options : options2;
+  switch (option.effect) {
+    case Effect::kToggle:
+      word ^= option.bits;
+      break;
+    case Effect::kSet:
+      word |= option.bits;
+      break;
+    case Effect::kColumns:
+      word = with_field(word, OPT_COLUMNS_MASK, option.bits);
+      break;
+    case Effect::kSort:
+      word = with_field(word, OPT_SORT_MASK, option.bits);
+      options2 = with_field(options2, OPT2_BY_EXT, 0);
+      break;
+    case Effect::kTree:
+      word = with_field(word, OPT_FILES_ONLY, option.bits);
+      break;
+    case Effect::kFilesOnly:
+      word = with_field(word, OPT_TREE, option.bits);
+      break;
+  }
 }
 
 }  // namespace
 
 void apply_option_letters(std::string_view letters, uint16_t& options, uint16_t& options2) {
   for (const char letter : letters) {
-    switch (letter) {
-      case '1':
-      case 'l':
-        set_columns(OPT_COLUMNS_1, options);
-        break;
-      case '2':
-        set_columns(OPT_COLUMNS_2, options);
-        break;
-      case '4':
-        set_columns(OPT_COLUMNS_4, options);
-        break;
-      case '6':
-        set_columns(OPT_COLUMNS_6, options);
-        break;
-      case '3':
-        options2 ^= OPT2_LINES_RETURN;
-        break;
-      case '5':
-        options2 ^= OPT2_LINES_STAY;
-        break;
-      case '?':
-        options |= OPT_HELP;
-        break;
-      case 'v':
-        options |= OPT_INFO;
-        break;
-      case 'a':
-        options ^= OPT_ALL_FILES;
-        break;
-      case 'b':
-        options2 ^= OPT2_BATCH;
-        break;
-      case 'c':
-        options ^= OPT_CLEAR_SCREEN;
-        break;
-      case 'd':
-        options = static_cast<uint16_t>((options & ~OPT_FILES_ONLY) | OPT_TREE);
-        break;
-      case 'f':
-        options = static_cast<uint16_t>((options & ~OPT_TREE) | OPT_FILES_ONLY);
-        break;
-      case 'e':
-        set_sort(OPT_SORT_EXT, options, options2);
-        break;
-      case 'n':
-        set_sort(OPT_SORT_NAME, options, options2);
-        break;
-      case 's':
-        set_sort(OPT_SORT_SIZE, options, options2);
-        break;
-      case 't':
-        set_sort(OPT_SORT_DATE, options, options2);
-        break;
-      case 'g':
-        options ^= OPT_DIRS_FIRST;
-        break;
-      case 'h':
-        options2 ^= OPT2_HORIZONTAL;
-        break;
-      case 'j':
-        options2 ^= OPT2_ASCII;
-        break;
-      case 'k':
-        options2 ^= OPT2_COLOR;
-        break;
-      case 'p':
-        options ^= OPT_PAUSE;
-        break;
-      case 'q':
-        options2 ^= OPT2_BY_EXT;
-        break;
-      case 'r':
-        options ^= OPT_REVERSE;
-        break;
-      case 'u':
-        options ^= OPT_UPPERCASE;
-        break;
-      case 'x':
-        options ^= OPT_EXEC_ONLY;
-        break;
-      case 'z':
-        options ^= OPT_SPARE;
-        break;
-      default:
-        break;  // not an option letter: ignored without a message
+    for (const OptionLetter& option : kOptionLetters) {
+      if (option.letter == letter) apply(option, options, options2);
     }
+    // Any other letter is not an option: ignored without a message.
   }
 }
 
