@@ -18,6 +18,21 @@
 
 namespace tarn {
 
+// A node's totals by their definition: its own figures plus its children's
+// totals, recursively. Kept apart from the reader's level-by-level sums, so
+// that a fault there shows.
+inline void add_totals(std::vector<TreeNode>& nodes, size_t index) {
+  TreeNode& node = nodes[index];
+  node.total_bytes = node.own_bytes;
+  node.total_space = node.own_space;
+  if (!node.has_children) return;
+  for (size_t child = node.first_child; child <= node.last_child; ++child) {
+    add_totals(nodes, child);
+    nodes[index].total_bytes += nodes[child].total_bytes;
+    nodes[index].total_space += nodes[child].total_space;
+  }
+}
+
 // The tree as one thread reads it with find-first: scan a directory, append
 // its subdirectories, go into them in order. Empty when the start cannot be
 // reached. The tree reader must give the same nodes.
@@ -67,14 +82,7 @@ inline std::vector<TreeNode> reference_tree(const FileSpec& spec, uint8_t mask, 
   for (TreeNode& n : nodes) {
     if (n.own_bytes == 0) n.own_space += cluster;
   }
-  for (size_t i = nodes.size(); i-- > 0;) {
-    nodes[i].total_bytes += nodes[i].own_bytes;
-    nodes[i].total_space += nodes[i].own_space;
-    if (i > 0) {
-      nodes[nodes[i].parent].total_bytes += nodes[i].total_bytes;
-      nodes[nodes[i].parent].total_space += nodes[i].total_space;
-    }
-  }
+  add_totals(nodes, 0);
   return nodes;
 }
 
