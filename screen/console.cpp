@@ -8,6 +8,7 @@
 #include "screen/cp437.h"
 #include "screen/layer_state.h"
 #include "screen/pc.h"
+#include "screen/screen_text.h"
 
 namespace screen {
 namespace {
@@ -278,19 +279,7 @@ void con_seed(uint32_t seed) {
 }
 
 std::string cp437_from_utf8(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  while (!utf8.empty()) {
-    Utf8Step step = decode_utf8(utf8);
-    if (step.used == 0) {
-      out += '?';  // a character cut off at the end
-      break;
-    }
-    auto ch = cp437_from_unicode(step.cp);
-    out += ch ? static_cast<char>(*ch) : '?';
-    utf8.remove_prefix(step.used);
-  }
-  return out;
+  return screen_cells(utf8, ControlChars::kKept, MarkWidth::kOnePerCharacter);
 }
 
 }  // namespace screen

@@ -1,6 +1,6 @@
 #include "scrubber/choice.h"
 
-#include "screen/cp437.h"
+#include "screen/screen_text.h"
 
 namespace scrubber {
 namespace {
@@ -40,18 +40,8 @@ bool is_chosen(std::string_view name, uint64_t size_bytes, const RunSettings& se
 }
 
 std::string screen_text(std::string_view host_name) {
-  std::string out;
-  out.reserve(host_name.size());
-  size_t i = 0;
-  while (i < host_name.size()) {
-    const screen::Utf8Step step = screen::decode_utf8(host_name.substr(i));
-    const size_t used = step.used == 0 ? host_name.size() - i : step.used;
-    const std::optional<uint8_t> byte = screen::cp437_from_unicode(step.cp);
-    const bool control = step.cp < 0x20 || step.cp == 0x7F;
-    out.push_back(byte && !control ? static_cast<char>(*byte) : '?');
-    i += used;
-  }
-  return out;
+  return screen::screen_cells(host_name, screen::ControlChars::kMarked,
+                              screen::MarkWidth::kOnePerCharacter);
 }
 
 }  // namespace scrubber

@@ -2,7 +2,7 @@
 
 #include "dos/drives.h"
 #include "dos/environment.h"
-#include "screen/cp437.h"
+#include "screen/screen_text.h"
 #include "scrubber/choice.h"
 
 namespace scrubber {
@@ -11,17 +11,9 @@ namespace {
 constexpr size_t kMaxArgument = 90;
 
 // The argument upper-cased (ASCII letters) and cut to its first characters,
-// counted as screen_text counts them: one UTF-8 sequence, one byte that is
-// not UTF-8, or a sequence cut short at the end.
+// counted as the screen counts them.
 std::string upper_cut(const std::string& arg) {
-  std::string out;
-  size_t characters = 0;
-  for (size_t i = 0; i < arg.size() && characters < kMaxArgument; ++characters) {
-    const screen::Utf8Step step = screen::decode_utf8(std::string_view(arg).substr(i));
-    const size_t used = step.used == 0 ? arg.size() - i : step.used;
-    out.append(arg, i, used);
-    i += used;
-  }
+  std::string out(screen::first_characters(arg, kMaxArgument));
   for (char& c : out) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }

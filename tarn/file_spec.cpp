@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "dos/drives.h"
+#include "screen/screen_text.h"
 
 #include "tarn/ascii_case.h"
 
@@ -25,12 +26,7 @@ bool is_host_directory(const std::string& dos_path) {
 }  // namespace
 
 std::string cut_chars(const std::string& text, size_t count) {
-  size_t pos = 0;
-  for (size_t chars = 0; pos < text.size() && chars < count; ++chars) {
-    ++pos;
-    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-  }
-  return text.substr(0, pos);
+  return std::string(screen::first_characters(text, count));
 }
 
 bool normalize_spec(std::string& path) {

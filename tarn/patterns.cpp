@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "screen/screen_text.h"
+
 namespace tarn {
 
 namespace {
@@ -10,8 +12,7 @@ namespace {
 std::vector<std::string> characters(const std::string& text) {
   std::vector<std::string> chars;
   for (size_t pos = 0; pos < text.size();) {
-    size_t end = pos + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    const size_t end = screen::character_end(text, pos);
     chars.push_back(text.substr(pos, end - pos));
     pos = end;
   }

@@ -2,6 +2,7 @@
 
 #include "screen/cp437.h"
 #include "screen/safe_text.h"
+#include "screen/screen_text.h"
 #include "screen/text_width.h"
 #include "tarn/exit.h"
 
@@ -32,25 +33,8 @@ std::string shown_name(const Lister& lister, std::string_view name) {
 }
 
 std::string composer_text(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const screen::Utf8Step step = screen::decode_utf8(utf8.substr(i));
-    const size_t used = step.used == 0 ? utf8.size() - i : step.used;
-    const auto byte = screen::cp437_from_unicode(step.cp);
-    const bool control = step.cp < 0x20 || step.cp == 0x7F;
-    if (byte && !control) {
-      out.push_back(static_cast<char>(*byte));
-    } else {
-      // One "?" per column the character takes on a terminal, so that colour
-      // columns line up as plain ones do; a combining mark takes none.
-      const int columns = step.used == 0 ? 1 : screen::char_columns(step.cp);
-      out.append(static_cast<size_t>(columns), '?');
-    }
-    i += used;
-  }
-  return out;
+  return screen::screen_cells(utf8, screen::ControlChars::kMarked,
+                              screen::MarkWidth::kOnePerColumn);
 }
 
 }  // namespace tarn

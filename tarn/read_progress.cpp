@@ -4,6 +4,7 @@
 
 #include "screen/kit.h"
 #include "screen/pc.h"
+#include "screen/screen_text.h"
 #include "tarn/entry_format.h"
 #include "tarn/figures.h"
 #include "tarn/plain_output.h"
@@ -17,10 +18,7 @@ std::string path_end(std::string_view path, size_t width) {
   if (width < 4) return "";
   size_t start = 0;
   while (start < path.size() && text_width(path.substr(start)) > width - 3) {
-    ++start;
-    while (start < path.size() && (static_cast<unsigned char>(path[start]) & 0xC0) == 0x80) {
-      ++start;
-    }
+    start = screen::character_end(path, start);
   }
   return "..." + std::string(path.substr(start));
 }
