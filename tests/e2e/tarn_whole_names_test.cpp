@@ -171,52 +171,52 @@ TEST_F(TarnWholeNames, PatternsExclusionsAndHiddenNamesGoByThe83Key) {
 }
 
 TEST_F(TarnWholeNames, ColourOneColumnEndsAtTheRulesLastColumnInTheEntrysColour) {
-  // A terminal wider than the rules: nothing may pass column 79.
-  harness::PtyOptions options;
-  options.program = harness::built_program("tarn");
-  ASSERT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
-  options.args = {"-1p"};
-  options.rows = 50;
-  options.cols = 120;
-  options.cwd = drive_.path();
-  options.env["DOSDRIVES"] = drive_.dosdrives('C');
-  options.env["TARN"] = std::nullopt;
-  options.env["TZ"] = "UTC";
-  std::string error;
-  auto s = harness::PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
-
-  // The data rows: those showing the date at columns 39-50.
-  std::vector<std::string> rows;
-  for (int row = 0; row < 50; ++row) {
-    const std::string text = s->screen().row_text(row);
-    if (text.find(kWhen) == std::string::npos) continue;
-    const std::string trace = "row " + std::to_string(row) + "\n" + s->dump();
-    for (int col = 80; col < 120; ++col) EXPECT_EQ(s->cell(row, col).text, " ") << col << trace;
-    std::string trimmed = s->row(row);
-    // Colour output shows what code page 437 lacks as "?", one per column.
-    rows.push_back(trimmed);
-    if (s->cell(row, 53).text != " ") {
-      // The whole name in the colour of the entry's name (or directory) part.
-      for (int col = 53; col < static_cast<int>(trimmed.size()) && col < 80; ++col) {
-        EXPECT_EQ(s->cell(row, col).fg, s->cell(row, 0).fg) << col << trace;
-      }
-      EXPECT_EQ(s->cell(row, 51).text + s->cell(row, 52).text, "  ") << trace;
-    }
-  }
-  std::sort(rows.begin(), rows.end());
   std::vector<std::string> expected;
   for (std::string line : expected_lines(27)) {
-    // The CJK texts as the colour screen shows them.
-    const size_t cjk = line.find("日本語の.txt");
-    if (cjk != std::string::npos) {
+    // The CJK texts as the colour screen shows them: "?" per column.
+    if (line.find("日本語の.txt") != std::string::npos) {
       line = file_part("????????.txt", "40") + "  " + std::string(26, '?') + "~";
     }
     expected.push_back(line);
   }
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(rows, expected) << s->dump();
+  // A terminal as wide as the rules, whose last column the longest names
+  // reach, and one wider, where nothing may pass column 79.
+  for (const int cols : {80, 120}) {
+    harness::PtyOptions options;
+    options.program = harness::built_program("tarn");
+    ASSERT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
+    options.args = {"-1p"};
+    options.rows = 50;
+    options.cols = cols;
+    options.cwd = drive_.path();
+    options.env["DOSDRIVES"] = drive_.dosdrives('C');
+    options.env["TARN"] = std::nullopt;
+    options.env["TZ"] = "UTC";
+    std::string error;
+    auto s = harness::PtySession::start(options, &error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+
+    // The data rows: those showing the date at columns 39-50.
+    std::vector<std::string> rows;
+    for (int row = 0; row < 50; ++row) {
+      if (s->screen().row_text(row).find(kWhen) == std::string::npos) continue;
+      const std::string trace =
+          std::to_string(cols) + " row " + std::to_string(row) + "\n" + s->dump();
+      for (int col = 80; col < cols; ++col) EXPECT_EQ(s->cell(row, col).text, " ") << col << trace;
+      rows.push_back(s->row(row));
+      if (s->cell(row, 53).text != " ") {
+        // The whole name in the colour of the entry's name (or directory) part.
+        for (int col = 53; col < static_cast<int>(rows.back().size()) && col < 80; ++col) {
+          EXPECT_EQ(s->cell(row, col).fg, s->cell(row, 0).fg) << col << trace;
+        }
+        EXPECT_EQ(s->cell(row, 51).text + s->cell(row, 52).text, "  ") << trace;
+      }
+    }
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, expected) << cols << "\n" << s->dump();
+  }
 }
 
 TEST_F(TarnWholeNames, ColourTreeShowsWholeNamesWithTheFiguresInTheirColumns) {
