@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "dos/drives.h"
+#include "dos/standard_options.h"
 #include "screen/pc.h"
 #include "scrubber/run.h"
+#include "scrubber/usage.h"
 
 int main(int argc, char** argv) {
+  if (const auto asked = dos::standard_option(argc, argv); asked != dos::StandardOption::None) {
+    return dos::answer_standard_option(asked, "scrubber", scrubber::kUsage);
+  }
   // A working directory that was deleted is no place to start from, and no
   // drive is taken in its stead.
   if (!dos::init_drives()) {

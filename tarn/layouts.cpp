@@ -1,5 +1,7 @@
 #include "tarn/layouts.h"
 
+#include <algorithm>
+
 #include "screen/safe_text.h"
 #include "tarn/column_order.h"
 #include "tarn/compose.h"
@@ -8,6 +10,7 @@
 #include "tarn/header_footer.h"
 #include "tarn/paging.h"
 #include "tarn/plain_output.h"
+#include "tarn/whole_names.h"
 
 #include "tarn/ascii_case.h"
 
@@ -15,6 +18,12 @@ namespace tarn {
 namespace {
 
 constexpr const char* kNoMatch = "No matching files found.";
+// The plain rules' width, which no one-column line passes.
+constexpr size_t kPlainWidth = 79;
+// Blanks between the date and the whole name.
+constexpr size_t kWholeNameGap = 2;
+// The least room worth a whole name: one character and the "~".
+constexpr size_t kWholeNameLeast = 2;
 
 bool colour(const Lister& lister) {
   return lister.opt2(settings::OPT2_COLOR);
@@ -190,12 +199,43 @@ void write_extension_groups(Lister& lister, const std::string& dir_path) {
 
 // --- column layouts ---
 
-void write_colour_cell(Lister& lister, const FileEntry& e, int columns, EntryCell& cell) {
+// Whether the one-column line of `e` (the entry as found, not its shown
+// copy) carries the whole name: only when the cut to 8.3 lost part of it.
+bool shows_whole_name(const FileEntry& e, int columns) {
+  return columns == 1 && cut_loses_name(e.full_name);
+}
+
+// The whole name after a one-column line of `used` columns, two blanks after
+// the date, cut so that the line ends within `width` columns; empty when there
+// is no room for even one character and the "~".
+std::string plain_whole_name(const std::string& shown_full_name, size_t used, size_t width) {
+  if (used + kWholeNameGap + kWholeNameLeast > width) return {};
+  return std::string(kWholeNameGap, ' ') +
+         fit_with_tilde(shown_full_name, width - used - kWholeNameGap);
+}
+
+// The colour cell of `e` (its shown copy); a one-column line ends after the
+// date, or after the whole name when `whole_name` is set, which takes the
+// colour of the name's own part and ends within the colour rules' width.
+void write_colour_cell(Lister& lister, const FileEntry& e, int columns, EntryCell& cell,
+                       bool whole_name) {
   format_entry(e, columns, cell);
   for (size_t p = 0; p < cell.parts.size(); ++p) {
-    const bool last = columns == 1 && p + 1 == cell.parts.size();
+    const bool last = columns == 1 && p + 1 == cell.parts.size() && !whole_name;
     compose_line(lister, composer_text(cell.parts[p].text),
                  color_of(lister, e, cell.parts[p].color), last ? COMPOSE_END : COMPOSE_PUT);
+  }
+  if (whole_name) {
+    const int width = std::min(kTemplateWidth, lister.display.screen_cols);
+    const int room = width - lister.display.cur_col - static_cast<int>(kWholeNameGap);
+    if (room >= static_cast<int>(kWholeNameLeast)) {
+      compose_line(lister, "", static_cast<int>(kWholeNameGap), COMPOSE_SKIP);
+      compose_line(lister,
+                   fit_cells_with_tilde(composer_text(e.full_name), static_cast<size_t>(room)),
+                   color_of(lister, e, cell.parts.front().color), COMPOSE_END);
+    } else {
+      compose_line(lister, "", 0, COMPOSE_END);
+    }
   }
   if (cell.skip_after) compose_line(lister, "", cell.skip_after, COMPOSE_SKIP);
 }
@@ -213,8 +253,11 @@ void write_columns(Lister& lister, const std::string& dir_path) {
   std::string line;
   for (const auto& row : rows) {
     if (colour(lister)) {
-      for (size_t index : row)
-        write_colour_cell(lister, shown_entry(lister, *l.file_table[index], scratch), c, cell);
+      for (size_t index : row) {
+        const FileEntry& found = *l.file_table[index];
+        write_colour_cell(lister, shown_entry(lister, found, scratch), c, cell,
+                          shows_whole_name(found, c));
+      }
       if (c > 1) {
         compose_line(lister, "", 79 - lister.display.cur_col, COMPOSE_SKIP);
         compose_line(lister, "", lister.settings.default_file_color, COMPOSE_END);
@@ -223,8 +266,12 @@ void write_columns(Lister& lister, const std::string& dir_path) {
     }
     line.clear();
     for (size_t k = 0; k < row.size(); ++k) {
-      format_entry(shown_entry(lister, *l.file_table[row[k]], scratch), c, cell);
+      const FileEntry& found = *l.file_table[row[k]];
+      const FileEntry& shown = shown_entry(lister, found, scratch);
+      format_entry(shown, c, cell);
       cell.append_joined(line);
+      if (shows_whole_name(found, c))
+        line += plain_whole_name(shown.full_name, text_width(line), kPlainWidth);
       if (c > 1 && static_cast<int>(k + 1) < c) line += bar;
     }
     // A short row is completed with blank cells so that every separator shows.

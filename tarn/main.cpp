@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/drives.h"
+#include "dos/standard_options.h"
 #include "screen/pc.h"
 #include "tarn/exit.h"
 #include "tarn/lister.h"
@@ -13,6 +14,11 @@
 #include "tarn/settings_image.h"
 
 int main(int argc, char** argv) {
+  // "--help" and "--version" alone are answered before anything else runs:
+  // no drive, no terminal, no settings.
+  if (const auto asked = dos::standard_option(argc, argv); asked != dos::StandardOption::None) {
+    return dos::answer_standard_option(asked, "tarn", tarn::help_output());
+  }
   // A working directory that was deleted is no place to list: C: is never
   // taken in its stead.
   if (!dos::init_drives()) {

@@ -98,6 +98,15 @@ std::string plain_banner() {
   return "\n" + std::string(28, ' ') + std::string(kBannerText) + " \n";
 }
 
+std::string help_output() {
+  std::string text = plain_banner();
+  for (std::string_view line : help_lines()) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
 void run_tarn(Lister& lister, std::vector<std::string> args, const EnvLookup& getenv) {
   DisplayState& d = lister.display;
   d.start_attr = screen::con_current_attr();

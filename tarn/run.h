@@ -30,6 +30,10 @@ PreparedArguments prepare_arguments(std::vector<std::string> args, const EnvLook
 // The banner line of plain output, line feeds included.
 std::string plain_banner();
 
+// What "tarn -?" writes when it does not pause: the plain banner and the help
+// text. Also the answer to "tarn --help".
+std::string help_output();
+
 // The whole run: parsing, display set-up, frame characters, banner, then help
 // and information texts or the listing. Ends through exit_lister (run it
 // inside run_to_end).

@@ -12,6 +12,7 @@
 #include "tarn/paging.h"
 #include "tarn/plain_output.h"
 #include "tarn/read_progress.h"
+#include "tarn/whole_names.h"
 
 #include "tarn/ascii_case.h"
 
@@ -20,6 +21,23 @@ namespace {
 
 constexpr size_t kPlainWidth = 79;
 constexpr int kDeepestColouredLevel = 12;
+// The name field: indent and name in columns 0-22, the figures from 23.
+constexpr int kNameFieldEnd = 22;
+// The 8.3 name's own field, blank-padded.
+constexpr size_t kShortNameWidth = 12;
+// Below level 14 the indent leaves less room than this; a cut name keeps
+// this much (the figures move right there, as the indent already moves them).
+constexpr size_t kLeastCutName = 8;
+
+// The name as the tree shows it: a name that fits 8.3 as the 8.3 form; a
+// longer one whole when it ends before the figures with a blank between,
+// else cut to that room with "~" last.
+std::string tree_name(const std::string& shown, int depth) {
+  if (!cut_loses_name(shown)) return short_name(shown);
+  const size_t room =
+      std::max(static_cast<size_t>(std::max(kNameFieldEnd - depth, 0)), kLeastCutName);
+  return fit_with_tilde(shown, room);
+}
 
 std::string dir_part(const std::string& search_path) {
   return search_path.substr(0, search_path.find_last_of('\\') + 1);
@@ -127,8 +145,7 @@ void print_tree_header(Lister& lister, const TreeNode& top) {
 }
 
 void print_tree_line(Lister& lister, const TreeNode& node) {
-  // Cut to 8.3 as the listings cut names, so the figures keep their columns.
-  std::string name = short_name(shown_name(lister, node.dir_name));
+  std::string name = tree_name(shown_name(lister, node.dir_name), node.depth);
   if (!lister.opt(settings::OPT_UPPERCASE)) {
     lower_ascii(name);
   } else if (node.depth > 0) {
@@ -137,7 +154,8 @@ void print_tree_line(Lister& lister, const TreeNode& node) {
     upper_ascii(name);
   }
   const int n = node.depth;
-  const std::string name_text = std::string(static_cast<size_t>(n), '_') + pad_right(name, 12);
+  const std::string name_text =
+      std::string(static_cast<size_t>(n), '_') + pad_right(name, kShortNameWidth);
   if (lister.opt2(settings::OPT2_COLOR)) {
     const uint8_t c = level_color(lister, n);
     const int width = static_cast<int>(text_width(name_text));
@@ -161,7 +179,10 @@ void print_tree_line(Lister& lister, const TreeNode& node) {
     }
     return;
   }
-  const std::string filler(n < 11 ? static_cast<size_t>(11 - n) : 0, ' ');
+  // Blanks up to column 23, where the figures start; none when the name
+  // text reaches it (level 12 and deeper push the figures right).
+  const int name_width = static_cast<int>(text_width(name_text));
+  const std::string filler(static_cast<size_t>(std::max(kNameFieldEnd + 1 - name_width, 0)), ' ');
   const std::string bar = plain_bar(lister);
   if (node.has_children) {
     write_plain(lister, name_text + filler + figure(node.own_bytes) + " " + bar + "  " +

@@ -152,7 +152,8 @@ TEST_F(TarnListingPlain, EveryLayoutDownAndAcross) {
       "a       .c     12345  a___r  23:59:58  Dec 31, 1999",
       "b       .com       0  a____  01:00:00  Jan 02, 2024",
       "prog    .exe    3000  a____  03:04:06  Jan 02, 2024",
-      "        .hid       1  a__h_  00:00:00  Jan 01, 2026",
+      // The cut to 8.3 (".hid") loses part of the name: the whole name follows.
+      "        .hid       1  a__h_  00:00:00  Jan 01, 2026  .hidden",
       "data    .img   70000  a____  22:00:00  Nov 30, 2025",
   };
   const struct {

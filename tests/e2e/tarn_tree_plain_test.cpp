@@ -240,10 +240,10 @@ TEST_F(TarnTreePlain, HiddenEntriesCountOnlyWhenAllFilesAreShown) {
     std::vector<std::string> lines{tree_line("h", h)};
     for (const std::string& name : read_order("h")) {
       if (name == ".cache") {
-        // Cut to 8.3 as the listings cut them: all after the dot is the
-        // extension, three characters of it.
-        lines.push_back(tree_line("_.cac", cache));
-        lines.push_back(tree_line("__.dee", deeper));
+        // Their 8.3 forms (".cac", ".dee") lose part of the names, which
+        // fit the name field whole.
+        lines.push_back(tree_line("_.cache", cache));
+        lines.push_back(tree_line("__.deeper", deeper));
       }
       if (name == "vis") lines.push_back(tree_line("_vis", vis));
     }
@@ -298,6 +298,39 @@ TEST_F(TarnTreePlain, LevelTwelveHasNoFillerAndDeeperLevelsKeepIndenting) {
   EXPECT_EQ(lines[12].find('|'), 35u);
   EXPECT_EQ(lines[13].find('|'), 36u);
   expect_tree(tree(with(kTree, {"c:\\top"})), "c:\\top\\", lines);
+}
+
+TEST_F(TarnTreePlain, LongNamesShowWholeWhereTheyFitAndEndInTildeWhereNot) {
+  // A chain of levels 1 to 4. The name field ends one blank before the
+  // figures: 22 columns less the indent, so 21 at level 1 and 18 at level 4.
+  const std::string level4 = "level-four-" + std::string(189, 'x');  // 200 characters
+  const std::vector<std::string> names = {"w", "level-one-is-21-chars", "level-two-is-21-chars",
+                                          "level-3-is-19-chars", level4};
+  std::string relative;
+  for (const std::string& name : names) relative += (relative.empty() ? "" : "/") + name;
+  ASSERT_TRUE(drive_.make_file(relative + "/f.c", 42));
+  const uint64_t c = cluster_;
+  const std::vector<std::string> shown = {
+      "w",
+      "_level-one-is-21-chars",  // fits exactly
+      "__level-two-is-21-cha~",  // one too long: cut, "~" last
+      "___level-3-is-19-chars",  // fits exactly
+      "____level-four-xxxxxx~",  // 200 characters cut to 18
+  };
+  std::vector<std::string> lines;
+  for (int level = 0; level <= 4; ++level) {
+    const uint64_t below = static_cast<uint64_t>(4 - level);
+    const Figures f = level == 4 ? Figures{0, 0, 42, c} : Figures{0, c, 42, (below + 1) * c, true};
+    lines.push_back(tree_line(shown[static_cast<size_t>(level)], f));
+    // The figures keep their columns: a blank before them, bars at 34 and 63.
+    EXPECT_EQ(lines.back()[22], ' ');
+    EXPECT_EQ(lines.back().find('|'), 34u);
+  }
+  expect_tree(tree(with(kTree, {"c:\\w"})), "c:\\w\\", lines);
+  // Option u: the same names in upper case, cut alike.
+  const std::vector<std::string> upper = tree(with(kTree, {"-u", "c:\\w"}));
+  ASSERT_GT(upper.size(), 11u);
+  EXPECT_EQ(upper[9].substr(0, 23), "__LEVEL-TWO-IS-21-CHA~ ");
 }
 
 TEST_F(TarnTreePlain, BoxCharactersWithoutOptionJ) {

@@ -85,7 +85,7 @@ TEST_F(TarnWideNames, CjkAndEmojiNamesKeepTwoColumnsStraight) {
   }
 }
 
-TEST_F(TarnWideNames, TreeLinesCutLongNamesSoTheBarsStayInTheirColumns) {
+TEST_F(TarnWideNames, TreeLinesShowWholeNamesAndKeepTheBarsInTheirColumns) {
   ASSERT_TRUE(drive_.make_file("t/f", 5));
   ASSERT_TRUE(drive_.make_file("t/node_modules_cache/lib/g", 1234));
   ASSERT_TRUE(drive_.make_file("t/日本語のディレクトリ/h", 7));
@@ -105,15 +105,15 @@ TEST_F(TarnWideNames, TreeLinesCutLongNamesSoTheBarsStayInTheirColumns) {
       }
     }
     EXPECT_EQ(lines, 5) << options << "\n" << s->dump();
-    EXPECT_TRUE(s->screen().contains("_node_mod ")) << options << "\n" << s->dump();
+    // Names that the cut to 8.3 shortens fit the level-1 field (21 columns) whole.
+    EXPECT_TRUE(s->screen().contains("_node_modules_cache ")) << options << "\n" << s->dump();
     EXPECT_TRUE(s->screen().contains("__lib ")) << options << "\n" << s->dump();
-    EXPECT_TRUE(s->screen().contains("_settings.bac ")) << options << "\n" << s->dump();
-    EXPECT_FALSE(s->screen().contains("node_modules")) << options << "\n" << s->dump();
+    EXPECT_TRUE(s->screen().contains("_settings.backup ")) << options << "\n" << s->dump();
   }
-  // Plain output shows the wide name itself, cut to eight columns.
+  // Plain output shows the wide name itself, whole: 20 columns.
   auto s = listed({"-dpk", "c:\\t"});
   ASSERT_TRUE(s);
-  EXPECT_TRUE(s->screen().contains("_日本語の")) << s->dump();
+  EXPECT_TRUE(s->screen().contains("_日本語のディレクトリ ")) << s->dump();
 }
 
 }  // namespace

@@ -47,6 +47,12 @@ for page in "${pages[@]}"; do
     grep -qx "$section" <<<"$sections" || fail "$name.1 has no $section section"
   done
 
+  # Every program answers --help and --version alone; its synopsis says so.
+  synopsis=$(sed -n '/^\.Sh SYNOPSIS$/,/^\.Sh /p' "$page")
+  for option in help version; do
+    grep -qx "\.Fl -$option" <<<"$synopsis" || fail "$name.1 has no --$option in its SYNOPSIS"
+  done
+
   if [ -z "${statuses[$name]:-}" ]; then
     fail "$name.1 is the page of no program of the suite"
     continue
