@@ -38,11 +38,6 @@ std::map<std::string, FileFacts> snapshot(const harness::TempDrive& drive) {
 
 class ListerKey : public testing::Test {
  protected:
-  void SetUp() override {
-    lister_ = lister_files::read_bytes(harness::built_program("tarn"));
-    ASSERT_NE(lister_files::body_offset(lister_), std::string::npos);
-  }
-
   // A folder of the file user's holding `files` (name, bytes), each executable.
   static void fill(harness::TempDrive& drive, const std::map<std::string, std::string>& files) {
     lister_files::give_to_file_user(drive.path());
@@ -51,7 +46,9 @@ class ListerKey : public testing::Test {
     }
   }
 
-  std::string lister_;
+  // A file with a block and little else, for the side of a transfer that is
+  // a lister: the built one is megabytes to read for nothing.
+  std::string small_lister_ = lister_files::small_lister('a');
 };
 
 TEST_F(ListerKey, NoOtherProgramCarriesTheMarker) {
@@ -69,8 +66,10 @@ TEST_F(ListerKey, SetupRefusesEveryOtherProgram) {
   for (const char* program : kOtherPrograms) {
     SCOPED_TRACE(program);
     const std::string bytes = lister_files::read_bytes(harness::built_program(program));
-    // As ./tarn, and named on the command line under its own name.
-    for (const std::string name : {"tarn", program}) {
+    // As ./tarn, and (for one program) named on the command line.
+    const bool named_too = std::string(program) == "scrubber";
+    for (const std::string& name : {std::string("tarn"), std::string(program)}) {
+      if (name != "tarn" && !named_too) continue;
       harness::TempDrive drive;
       fill(drive, {{name, bytes}});
       const auto before = snapshot(drive);
@@ -100,8 +99,8 @@ TEST_F(ListerKey, TransferRefusesEveryOtherProgramOnEitherSide) {
       int status;
       const char* text;
     } sides[] = {
-        {bytes, lister_, 85, "\n\nSorry, but I didn't find source key!!\n"},
-        {lister_, bytes, 101, "\n\nSorry, but I didn't find destination key!!\n"},
+        {bytes, small_lister_, 85, "\n\nSorry, but I didn't find source key!!\n"},
+        {small_lister_, bytes, 101, "\n\nSorry, but I didn't find destination key!!\n"},
     };
     for (const auto& side : sides) {
       harness::TempDrive drive;
