@@ -247,10 +247,14 @@ long long delay_percent() {
 
 }  // namespace
 
+std::chrono::milliseconds scaled_delay(std::chrono::milliseconds delay) {
+  return std::chrono::milliseconds(delay.count() * delay_percent() / 100);
+}
+
 void con_delay(int milliseconds) {
   present();
-  const long long scaled = static_cast<long long>(milliseconds) * delay_percent() / 100;
-  if (scaled > 0) std::this_thread::sleep_for(std::chrono::milliseconds(scaled));
+  const std::chrono::milliseconds scaled = scaled_delay(std::chrono::milliseconds(milliseconds));
+  if (scaled.count() > 0) std::this_thread::sleep_for(scaled);
 }
 
 void con_text_mode(int mode, bool font8x8) {

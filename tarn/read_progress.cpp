@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screen/console.h"
 #include "screen/kit.h"
 #include "screen/pc.h"
 #include "screen/screen_text.h"
@@ -37,7 +38,10 @@ std::string progress_text(uint64_t dirs, uint64_t entries, std::string_view dir_
   return cut_width(text, width);
 }
 
-ReadProgress::ReadProgress(Lister& lister) : lister_(lister) {
+ReadProgress::ReadProgress(Lister& lister)
+    : lister_(lister),
+      first_after_(screen::scaled_delay(kFirstAfter)),
+      every_(screen::scaled_delay(kEvery)) {
   const bool composed = lister.display.composer_started && lister.opt2(settings::OPT2_COLOR);
   enabled_ = lister.has_terminal && (composed || lister.listing.out_is_terminal);
 }
@@ -76,7 +80,7 @@ void ReadProgress::finish() {
 
 void ReadProgress::tick() {
   const Clock::time_point now = Clock::now();
-  if (now - start_ < kFirstAfter || (shown_ && now - last_shown_ < kEvery)) return;
+  if (now - start_ < first_after_ || (shown_ && now - last_shown_ < every_)) return;
   last_shown_ = now;
   std::string path;
   {

@@ -28,8 +28,10 @@ std::string progress_text(uint64_t dirs, uint64_t entries, std::string_view dir_
 class ReadProgress {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr Clock::duration kFirstAfter = std::chrono::milliseconds(500);
-  static constexpr Clock::duration kEvery = std::chrono::milliseconds(100);
+  // The line first shows after half a second, then at most ten times a
+  // second; DOSDELAY scales both, as it scales the programs' other delays.
+  static constexpr std::chrono::milliseconds kFirstAfter{500};
+  static constexpr std::chrono::milliseconds kEvery{100};
 
   // Starts the clock; shows nothing yet. Made by the thread that writes output.
   explicit ReadProgress(Lister& lister);
@@ -56,6 +58,8 @@ class ReadProgress {
   Lister& lister_;
   const std::thread::id owner_ = std::this_thread::get_id();
   const Clock::time_point start_ = Clock::now();
+  const Clock::duration first_after_;
+  const Clock::duration every_;
   Clock::time_point last_shown_{};
   bool enabled_ = false;  // the output is seen on a terminal
   bool shown_ = false;

@@ -18,9 +18,11 @@ namespace {
 using harness::Millis;
 
 constexpr const char* kLine = "Reading: ";
-// Each directory read takes this long: 20 directories take about two seconds
-// on two threads, well past the half second after which the line shows.
-constexpr const char* kDelayMs = "150";
+// Each directory read takes this long: 20 directories take about 400 ms on
+// two threads, well past the 50 ms after which the line shows when DOSDELAY
+// scales the programs' delays to a tenth.
+constexpr const char* kDelayMs = "40";
+constexpr const char* kDelayPercent = "10";
 
 class TarnProgress : public testing::Test {
  protected:
@@ -37,6 +39,7 @@ class TarnProgress : public testing::Test {
     harness::EnvChanges e;
     e["DOSDRIVES"] = drive_.dosdrives('C');
     e["DOSREADDELAY"] = kDelayMs;
+    e["DOSDELAY"] = kDelayPercent;
     e["TARN"] = std::nullopt;
     return e;
   }
