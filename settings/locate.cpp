@@ -35,9 +35,23 @@ std::size_t text_span(const char* text) {
 std::optional<std::size_t> find_block_body(std::span<const uint8_t> image) {
   uint8_t marker[kMarkerSize];
   marker_bytes(marker);
-  const auto hit = std::search(image.begin(), image.end(), std::begin(marker), std::end(marker));
-  if (hit == image.end()) return std::nullopt;
-  const std::size_t body = static_cast<std::size_t>(hit - image.begin()) + kBodyStart;
+  // The marker's first byte by memchr, then the rest: an executable is
+  // megabytes, and this is the whole cost of reading one.
+  if (image.size() < kMarkerSize) return std::nullopt;
+  const uint8_t* const begin = image.data();
+  const uint8_t* const end = begin + image.size();
+  const uint8_t* at = begin;
+  for (;;) {
+    const auto* hit =
+        static_cast<const uint8_t*>(std::memchr(at, marker[0], static_cast<std::size_t>(end - at)));
+    if (hit == nullptr || static_cast<std::size_t>(end - hit) < kMarkerSize) return std::nullopt;
+    if (std::memcmp(hit, marker, kMarkerSize) == 0) {
+      at = hit;
+      break;
+    }
+    at = hit + 1;
+  }
+  const std::size_t body = static_cast<std::size_t>(at - begin) + kBodyStart;
   if (body + kBodySize > image.size()) return std::nullopt;
   return body;
 }

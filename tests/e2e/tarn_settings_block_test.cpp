@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
+#include "tests/e2e/lister_files.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
@@ -21,34 +18,24 @@ constexpr size_t kLogoColor = 6;
 constexpr size_t kListOptions = 376;
 constexpr size_t kListOptions2 = 378;
 
-std::vector<char> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-
-size_t marker_offset(const std::vector<char>& image) {
-  const std::string marker = "xyzzy";
-  auto hit = std::search(image.begin(), image.end(), marker.begin(), marker.end());
-  return hit == image.end() ? std::string::npos : static_cast<size_t>(hit - image.begin());
-}
-
 class TarnSettingsBlock : public testing::Test {
  protected:
   void SetUp() override {
     tarn_ = harness::built_program("tarn");
     ASSERT_FALSE(tarn_.empty()) << "tarn not found under TARN_BUILD_DIR";
-    image_ = read_file(tarn_);
-    at_ = marker_offset(image_);
+    // The whole file in one read, searched with find: the built lister is
+    // megabytes, too many to read or search a character at a time.
+    image_ = lister_files::read_bytes(tarn_);
+    at_ = image_.find("xyzzy");
     ASSERT_NE(at_, std::string::npos);
     ASSERT_LE(at_ + 380, image_.size());
   }
   // A copy of tarn with one byte of its block changed.
   std::string patched_copy(const std::string& name, size_t offset, char value) {
-    std::vector<char> copy = image_;
+    std::string copy = image_;
     copy[at_ + offset] = value;
     const std::string path = drive_.host_path(name);
-    std::ofstream(path, std::ios::binary).write(copy.data(), static_cast<long>(copy.size()));
-    ::chmod(path.c_str(), 0755);
+    EXPECT_TRUE(lister_files::write_bytes(path, copy, 0755));
     return path;
   }
   std::unique_ptr<harness::PtySession> start(const std::string& program) {
@@ -63,7 +50,7 @@ class TarnSettingsBlock : public testing::Test {
   }
 
   std::string tarn_;
-  std::vector<char> image_;
+  std::string image_;
   size_t at_ = 0;
   harness::TempDrive drive_;
 };
