@@ -1,7 +1,7 @@
 // scrubber's screens in a terminal, cell by cell: each error screen, the
 // confirmation screen for one and several drives and extensions and for
 // lists too long to centre, its answers, the refusal of the host root by
-// default, and the timed pauses.
+// default, what a run without a terminal says, and the timed pauses.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/scrubber_expected.h"
+#include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
 
 namespace {
@@ -202,25 +203,56 @@ TEST(ScrubberScreens, LongListsOnTheConfirmationStayBelowTheBanner) {
   }
 }
 
-TEST(ScrubberScreens, WithoutATerminalTheConfirmationAnswersNo) {
-  harness::TempDrive drive;
-  ASSERT_TRUE(drive.write_file("old.bak", "keep me"));
-  const std::vector<std::string> command = scrubber_command(drive.path());
-  ASSERT_FALSE(command.empty());
-  std::string quoted;
-  for (const std::string& word : command) quoted += "'" + word + "' ";
-  harness::PtyOptions options;
-  options.program = "/bin/sh";
-  // setsid leaves the program without a controlling terminal.
-  options.args = {"-c", "setsid -w " + quoted + "d: </dev/null >/dev/null 2>&1; echo rc=$?"};
-  options.env["DOSDRIVES"] = drive.dosdrives('D');
-  options.env["DOSDELAY"] = "0";
-  std::string error;
-  auto s = harness::PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
-  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
-  EXPECT_TRUE(s->screen().contains("rc=0")) << s->dump();
-  EXPECT_TRUE(std::filesystem::exists(drive.host_path("old.bak")));
+TEST(ScrubberScreens, WithoutATerminalNothingIsAskedAndTheUserIsTold) {
+  // No controlling terminal (a new session, as cron runs it), or one that
+  // cannot show the screen (TERM=dumb): a run that must ask says why it
+  // deleted nothing; one that asks nothing (/N without /P) runs.
+  constexpr const char* kNoTerminal = "No terminal to ask on: nothing was deleted.\n";
+  const struct {
+    bool dumb_terminal;  // else no terminal at all
+    std::vector<std::string> args;
+    bool deletes;
+  } cases[] = {
+      {false, {"d:"}, false}, {false, {"d:", "/p", "/n"}, false}, {false, {"d:", "/n"}, true},
+      {true, {"d:"}, false},  {true, {"/p", "d:", "/n"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.dumb_terminal ? "TERM=dumb " : "no terminal ")
+                                    << testing::PrintToString(c.args));
+    harness::TempDrive drive;
+    ASSERT_TRUE(drive.write_file("old.bak", "keep me"));
+    const std::vector<std::string> command = scrubber_command(drive.path());
+    ASSERT_FALSE(command.empty());
+    std::vector<std::string> args(command.begin() + 1, command.end());
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const harness::EnvChanges env = {{"DOSDRIVES", drive.dosdrives('D')}, {"DOSDELAY", "0"}};
+    std::string err;
+    if (c.dumb_terminal) {
+      harness::PtyOptions options;
+      options.program = command.front();
+      options.args = args;
+      options.env = env;
+      options.env["TERM"] = "dumb";
+      options.stderr_to = harness::Redirect::pipe();
+      std::string error;
+      auto s = harness::PtySession::start(options, &error);
+      ASSERT_TRUE(s) << error;
+      EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+      err = s->captured_stderr();
+    } else {
+      harness::PlainOptions options;
+      options.program = command.front();
+      options.args = args;
+      options.env = env;
+      const harness::PlainResult r = harness::run_plain(options);
+      ASSERT_EQ(r.error, "");
+      EXPECT_EQ(r.status.describe(), "exit 0");
+      EXPECT_EQ(r.out, "");
+      err = r.err;
+    }
+    EXPECT_EQ(err, c.deletes ? "" : kNoTerminal);
+    EXPECT_EQ(std::filesystem::exists(drive.host_path("old.bak")), !c.deletes);
+  }
 }
 
 TEST(ScrubberScreens, PausesLastTheirTimeUnlessScaled) {
