@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ std::string status_line(const harness::PtySession& s) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+// The path of a directory of the tree below (D:\t3\s17, D:\t3) or of its root.
 bool names_a_directory(const std::string& status) {
-  return status.rfind("D:\\", 0) == 0;
+  static const std::regex directory(R"(D:\\(t[0-9]+(\\s[0-9]+)?)?)");
+  return std::regex_match(status, directory);
 }
 
 // The root holds OLD.BAK; every one of the directories below it holds
