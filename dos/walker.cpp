@@ -283,7 +283,11 @@ class TreeRead {
     std::unique_lock lock(mutex_);
     for (;;) {
       ready_.wait(lock, [this] { return !jobs_.empty() || busy_ == 0; });
-      if (jobs_.empty()) break;
+      if (stop_requested()) abandon_jobs();
+      if (jobs_.empty()) {
+        if (busy_ == 0) break;
+        continue;  // the reads under way end the run
+      }
       // The newest job first: the walk goes deep before wide and keeps the
       // queue (and the descriptors it holds) short.
       Job job = std::move(jobs_.back());
@@ -359,6 +363,16 @@ class TreeRead {
       if (jobs_.size() > jobs_before || busy_ == 0 || failure_) ready_.notify_all();
     }
     ready_.notify_all();
+  }
+
+  bool stop_requested() const {
+    return options_.stop != nullptr && options_.stop->load(std::memory_order_relaxed);
+  }
+
+  // Called with the lock held: the directories still waiting are left unread.
+  void abandon_jobs() {
+    for (const Job& job : jobs_) dirs_[job.index].error = ECANCELED;
+    jobs_.clear();
   }
 
   // Called with the lock held: the run ends with the first failure.

@@ -25,6 +25,7 @@
 //   }
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -111,6 +112,11 @@ struct WalkOptions {
   // (from any reading thread). The walker's test uses it to swap a directory
   // for a link or another directory between the listing and the open.
   std::function<void(const WalkDir& dir)> before_open;
+  // Set from another thread to end the read early (a user's Ctrl-Break): no
+  // directory is opened once it is seen, and read_all returns as soon as the
+  // reads under way are done. Directories left unread have `read` false and
+  // the error ECANCELED.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 class Walker {

@@ -39,6 +39,10 @@ bool is_chosen(std::string_view name, uint64_t size_bytes, const RunSettings& se
   return size_bytes == 0 && !settings.keep_zero_byte;
 }
 
+bool is_candidate(const dos::DirEntry& entry, const RunSettings& settings) {
+  return entry.type == dos::EntryType::kRegular && is_chosen(entry.name, entry.size, settings);
+}
+
 std::string screen_text(std::string_view host_name) {
   return screen::screen_cells(host_name, screen::ControlChars::kMarked,
                               screen::MarkWidth::kOnePerCharacter);

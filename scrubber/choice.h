@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dir_entries.h"
 #include "scrubber/scrubber_state.h"
 
 namespace scrubber {
@@ -23,6 +24,11 @@ bool has_listed_extension(std::string_view name, const std::vector<std::string>&
 // The choice for a regular file, or a symbolic link to one, of `size_bytes`
 // (a link's own size): a listed extension, or empty unless /Z was given.
 bool is_chosen(std::string_view name, uint64_t size_bytes, const RunSettings& settings);
+
+// The choice for a directory entry: regular files and links to them only;
+// directories, devices, fifos, sockets and links to anything else are passed
+// over.
+bool is_candidate(const dos::DirEntry& entry, const RunSettings& settings);
 
 // A host name as code page 437 text for the screen: UTF-8 characters that
 // code page 437 holds as themselves; control characters, bytes that are not

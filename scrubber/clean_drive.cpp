@@ -1,6 +1,5 @@
 #include "scrubber/clean_drive.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "screen/console.h"
 #include "screen/pc.h"
 #include "scrubber/choice.h"
+#include "scrubber/directory_scan.h"
 #include "scrubber/result_lines.h"
 #include "scrubber/screens.h"
 
@@ -20,12 +20,6 @@ namespace {
 constexpr uint8_t kReadOnly = 0x01;
 constexpr uint8_t kSettableBits = 0x01 | 0x02 | 0x04 | 0x20;  // read-only, hidden, system, archive
 constexpr uint8_t kEveryEntry = 0x3F;
-
-// The choice applies to regular files and links to them; directories,
-// devices, fifos, sockets and links to anything else are passed over.
-bool is_candidate(const dos::DirEntry& entry, const RunSettings& settings) {
-  return entry.type == dos::EntryType::kRegular && is_chosen(entry.name, entry.size, settings);
-}
 
 // Asks "Delete NAME? (Y/N)" on the status line; true for Y. Nobody answers
 // without a terminal: No.
@@ -82,6 +76,9 @@ void clean_directory(Scrubber& state, dos::Walker& walk, size_t index) {
     return;
   }
   show_status(path);
+  // The read may be long (a slow disk, a large directory): the status line
+  // names the directory all the while, not just from the next output on.
+  screen::present();
   std::vector<dos::DirEntry> entries;
   const dos::ReadOptions options{.with_dates = false, .threads = 1};
   if (const int error = dir.read("*.*", kEveryEntry, entries, options)) {
@@ -105,22 +102,13 @@ bool clean_drive(Scrubber& state, std::string_view drive) {
   std::optional<dos::Walker> walk = dos::Walker::open(host_root, std::string(drive) + "\\", error);
   if (!walk) return false;
 
-  // The list of every directory, read once and several at a time. It notes
-  // the directories that hold a file the rules may choose, so that the
-  // cleaning pass reads again only those; it decides on what it reads then.
-  std::mutex noted_lock;
-  std::vector<char> has_candidates;
-  walk->read_all("*.*", kEveryEntry,
-                 [&](size_t index, const dos::WalkDir&, const dos::OpenDir&,
-                     std::vector<dos::DirEntry>& entries) {
-                   for (const dos::DirEntry& entry : entries) {
-                     if (!is_candidate(entry, state.settings)) continue;
-                     const std::lock_guard<std::mutex> hold(noted_lock);
-                     if (has_candidates.size() <= index) has_candidates.resize(index + 1, 0);
-                     has_candidates[index] = 1;
-                     return;
-                   }
-                 });
+  // The list of every directory, read once and several at a time, with the
+  // run screen showing it go. It notes the directories that hold a file the
+  // rules may choose, so that the cleaning pass reads again only those; it
+  // decides on what it reads then.
+  screen::present();  // the run screen and the drive, before any directory is read
+  const std::vector<char> has_candidates = scan_directories(state, *walk);
+  if (screen::break_taken()) return true;
 
   // Cleaning, in breadth-first order: the root, then level by level.
   for (const size_t index : walk->breadth_first()) {

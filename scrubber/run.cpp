@@ -1,5 +1,7 @@
 #include "scrubber/run.h"
 
+#include <cstdio>
+
 #include "dos/drives.h"
 #include "screen/console.h"
 #include "screen/pc.h"
@@ -46,6 +48,15 @@ int run_scrubber(Scrubber& state, const std::vector<std::string>& args,
   const CommandLineResult parsed = parse_command_line(args, is_implicit_host_root, state.settings);
   if (parsed.error != CommandLineError::kNone) {
     fail_with(error_screen_for(parsed.error), parsed.argument);
+    finish_run(state);
+    return 0;
+  }
+
+  // The confirmation and the question per file need someone at a terminal;
+  // without one the run would end having deleted nothing, and says so.
+  const bool asks = !state.settings.skip_confirmation || state.settings.ask_permission;
+  if (asks && !state.has_terminal) {
+    std::fputs("No terminal to ask on: nothing was deleted.\n", stderr);
     finish_run(state);
     return 0;
   }

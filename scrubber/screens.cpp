@@ -46,16 +46,20 @@ void write_counter(long long value, int width, int last_col, int row, bool clear
   screen::con_write_int(value, len);
 }
 
-// A list in a mixed box centred on row 13: the heading above the box, entry
-// k on row g + k - 1 with g = (26 - n) div 2. A list longer than the screen
-// holds (20 entries, the heading then on row 1) shows its first 19 entries
-// and "..." on its last row.
+// A list in a mixed box below the banner, the heading above the box. Up to
+// 8 entries the box is centred on row 13 (entry k on row g + k - 1 with
+// g = (26 - n) div 2), the heading then on row 7 at the highest. A longer
+// list keeps its heading on row 7 and grows down to the last row of the
+// screen: 16 entries fit; a longer one shows its first 15 and "..." on the
+// last row, so that no number of drives or extensions reaches the banner.
 void show_list_box(int x1, int x2, int heading_x, int entry_x, std::string_view heading,
                    const std::vector<std::string>& entries) {
-  constexpr int kFits = 20;
+  constexpr int kFirstFreeRow = 7;  // the banner takes rows 1 to 6
+  constexpr int kCentredFits = 8;
+  constexpr int kFits = 16;
   const int count = static_cast<int>(entries.size());
   const int n = std::min(count, kFits);
-  const int g = (26 - n) / 2;
+  const int g = n <= kCentredFits ? (26 - n) / 2 : kFirstFreeRow + 2;
   draw_box(x1, g - 1, x2, g + n, BoxStyle::kMixed);
   write_at(heading_x, g - 2, heading);
   for (int k = 1; k <= n; ++k) {

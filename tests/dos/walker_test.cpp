@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -142,6 +143,39 @@ TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
   dos::Walker from_deep = open_walk(deep);
   from_deep.read_all("*.*", 0x3F);
   EXPECT_EQ(from_deep.dirs().size(), 2u);
+}
+
+TEST_F(Walk, AStopFromAnotherThreadEndsTheReadAfterTheReadsUnderWay) {
+  for (int i = 0; i < 30; ++i) tree_.dir("d" + std::to_string(i) + "/s");
+  for (const unsigned threads : {1u, 3u}) {
+    SCOPED_TRACE(threads);
+    dos::Walker walk = open_walk();
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> visited{0};
+    dos::WalkOptions options;
+    options.threads = threads;
+    options.stop = &stop;
+    // The first directory read asks for the stop; each other thread may
+    // finish the one directory it has under way.
+    walk.read_all(
+        "*.*", 0x3F,
+        [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>&) {
+          ++visited;
+          stop = true;
+        },
+        options);
+    EXPECT_LE(visited.load(), threads);
+    size_t read = 0;
+    for (const dos::WalkDir& dir : walk.dirs()) {
+      if (dir.read) {
+        ++read;
+      } else {
+        EXPECT_EQ(dir.error, ECANCELED) << dir.name;
+      }
+    }
+    EXPECT_EQ(read, visited.load());
+    EXPECT_GT(walk.dirs().size(), read);  // the root's subdirectories are listed, not read
+  }
 }
 
 TEST_F(Walk, NeverFollowsADirectorySwappedDuringTheWalk) {

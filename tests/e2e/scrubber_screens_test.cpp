@@ -1,6 +1,7 @@
 // scrubber's screens in a terminal, cell by cell: each error screen, the
-// confirmation screen for one and several drives and extensions, its answers,
-// the refusal of the host root by default, and the timed pauses.
+// confirmation screen for one and several drives and extensions and for
+// lists too long to centre, its answers, the refusal of the host root by
+// default, what a run without a terminal says, and the timed pauses.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/scrubber_expected.h"
+#include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
 
 namespace {
@@ -79,23 +81,27 @@ TEST(ScrubberScreens, HostRootMappedOnPurposeReachesTheConfirmation) {
   EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
 }
 
+// A list in its box as the confirmation shows it: centred on row 13 while
+// its heading stays below the banner (8 entries), else the heading on row 7
+// and the box growing down.
+void list_box(Canvas& c, int x1, int x2, int heading_x, int entry_x, const std::string& heading,
+              const std::vector<std::string>& shown) {
+  const int n = static_cast<int>(shown.size());
+  const int g = n <= 8 ? (26 - n) / 2 : 9;
+  c.box(x1, g - 1, x2, g + n, false, kLightRed, kBlack);
+  c.text(heading_x, g - 2, heading, kLightRed, kBlack);
+  for (int k = 0; k < n; ++k) c.text(entry_x, g + k, shown[k], kLightRed, kBlack);
+}
+
 Canvas confirmation(const std::vector<std::string>& drives, const std::vector<std::string>& exts,
                     const std::vector<std::string>& options) {
   Canvas c;
   banner(c);
-  const int n = static_cast<int>(drives.size());
-  int g = (26 - n) / 2;
-  c.box(10, g - 1, 15, g + n, false, kLightRed, kBlack);
-  c.text(10, g - 2, "Drives", kLightRed, kBlack);
-  for (int k = 0; k < n; ++k) c.text(12, g + k, drives[k], kLightRed, kBlack);
+  list_box(c, 10, 15, 10, 12, "Drives", drives);
   c.box(19, 11, 60, 16, false, kLightRed, kBlack);
   c.text(35, 10, "Options", kLightRed, kBlack);
   for (int k = 0; k < 4; ++k) c.text(21, 12 + k, options[k], kLightRed, kBlack);
-  const int m = static_cast<int>(exts.size());
-  g = (26 - m) / 2;
-  c.box(64, g - 1, 70, g + m, false, kLightRed, kBlack);
-  c.text(65, g - 2, "Exten", kLightRed, kBlack);
-  for (int k = 0; k < m; ++k) c.text(66, g + k, exts[k], kLightRed, kBlack);
+  list_box(c, 64, 70, 65, 66, "Exten", exts);
   c.text(30, 21, "Is this as you wish?", kLightRed, kBlack);
   c.box(28, 20, 51, 22, true, kLightRed, kBlack);
   return c;
@@ -112,6 +118,17 @@ void run_confirmation(const std::vector<std::string>& args, const std::string& m
   ASSERT_TRUE(s->settle());
   const Canvas want = confirmation(drives, exts, options);
   expect_screen(*s, want);
+  // The banner's rows hold the banner alone, whatever the lists' lengths.
+  Canvas alone;
+  banner(alone);
+  for (int row = 0; row < 6; ++row) {
+    std::string got, banner_row;
+    for (int col = 0; col < 80; ++col) {
+      got += s->cell(row, col).text;
+      banner_row += alone.at(row, col).ch;
+    }
+    EXPECT_EQ(got, banner_row) << "row " << row + 1 << "\n" << s->dump();
+  }
   EXPECT_FALSE(s->screen().cursor_visible());
   // Other keys, extended ones among them, are ignored; N leaves the screen as it is.
   ASSERT_TRUE(s->send("x\r"));
@@ -151,39 +168,91 @@ TEST(ScrubberScreens, ConfirmationForOneAndSeveralDrivesAndExtensions) {
   }
 }
 
-TEST(ScrubberScreens, ConfirmationOfMoreExtensionsThanTheScreenHolds) {
+TEST(ScrubberScreens, LongListsOnTheConfirmationStayBelowTheBanner) {
+  // Past 8 entries the centred box would reach the banner; past 16 the screen
+  // ends: the first 15 and "..." show.
   harness::TempDrive drive;
-  std::vector<std::string> args = {"d:"};
-  std::vector<std::string> shown;
-  for (int i = 1; i <= 24; ++i) {
-    args.push_back("e" + std::to_string(i));
-    if (i <= 19) shown.push_back("E" + std::to_string(i));
+  const std::vector<std::string> options = {
+      "Permission to Delete Will NOT be Asked", "Read Only Files Will NOT be Deleted",
+      "Zero Byte Files Will be Deleted", ".BAK Byte Files Will be Deleted"};
+  const struct {
+    int drives;
+    int extensions;  // named on the command line; BAK follows them
+  } cases[] = {{9, 8}, {16, 15}, {25, 23}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.drives << " drives, " << c.extensions + 1 << " extensions");
+    std::vector<std::string> args, drives, exts;
+    for (int i = 0; i < c.drives; ++i) {
+      args.push_back(i % 2 ? "e:" : "d:");
+      drives.push_back(i % 2 ? "E:" : "D:");
+    }
+    for (int i = 1; i <= c.extensions; ++i) {
+      args.push_back("x" + std::to_string(i));
+      exts.push_back("X" + std::to_string(i));
+    }
+    exts.push_back("BAK");
+    for (std::vector<std::string>* list : {&drives, &exts}) {
+      if (list->size() > 16) {
+        list->resize(15);
+        list->push_back("...");
+      }
+    }
+    run_confirmation(args, drive.dosdrives('D') + ";" + drive.dosdrives('E'), drives, exts,
+                     options);
   }
-  shown.push_back("...");
-  run_confirmation(args, drive.dosdrives('D'), {"D:"}, shown,
-                   {"Permission to Delete Will NOT be Asked", "Read Only Files Will NOT be Deleted",
-                    "Zero Byte Files Will be Deleted", ".BAK Byte Files Will be Deleted"});
 }
 
-TEST(ScrubberScreens, WithoutATerminalTheConfirmationAnswersNo) {
-  harness::TempDrive drive;
-  ASSERT_TRUE(drive.write_file("old.bak", "keep me"));
-  const std::vector<std::string> command = scrubber_command(drive.path());
-  ASSERT_FALSE(command.empty());
-  std::string quoted;
-  for (const std::string& word : command) quoted += "'" + word + "' ";
-  harness::PtyOptions options;
-  options.program = "/bin/sh";
-  // setsid leaves the program without a controlling terminal.
-  options.args = {"-c", "setsid -w " + quoted + "d: </dev/null >/dev/null 2>&1; echo rc=$?"};
-  options.env["DOSDRIVES"] = drive.dosdrives('D');
-  options.env["DOSDELAY"] = "0";
-  std::string error;
-  auto s = harness::PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
-  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
-  EXPECT_TRUE(s->screen().contains("rc=0")) << s->dump();
-  EXPECT_TRUE(std::filesystem::exists(drive.host_path("old.bak")));
+TEST(ScrubberScreens, WithoutATerminalNothingIsAskedAndTheUserIsTold) {
+  // No controlling terminal (a new session, as cron runs it), or one that
+  // cannot show the screen (TERM=dumb): a run that must ask says why it
+  // deleted nothing; one that asks nothing (/N without /P) runs.
+  constexpr const char* kNoTerminal = "No terminal to ask on: nothing was deleted.\n";
+  const struct {
+    bool dumb_terminal;  // else no terminal at all
+    std::vector<std::string> args;
+    bool deletes;
+  } cases[] = {
+      {false, {"d:"}, false}, {false, {"d:", "/p", "/n"}, false}, {false, {"d:", "/n"}, true},
+      {true, {"d:"}, false},  {true, {"/p", "d:", "/n"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.dumb_terminal ? "TERM=dumb " : "no terminal ")
+                                    << testing::PrintToString(c.args));
+    harness::TempDrive drive;
+    ASSERT_TRUE(drive.write_file("old.bak", "keep me"));
+    const std::vector<std::string> command = scrubber_command(drive.path());
+    ASSERT_FALSE(command.empty());
+    std::vector<std::string> args(command.begin() + 1, command.end());
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const harness::EnvChanges env = {{"DOSDRIVES", drive.dosdrives('D')}, {"DOSDELAY", "0"}};
+    std::string err;
+    if (c.dumb_terminal) {
+      harness::PtyOptions options;
+      options.program = command.front();
+      options.args = args;
+      options.env = env;
+      options.env["TERM"] = "dumb";
+      options.stderr_to = harness::Redirect::pipe();
+      std::string error;
+      auto s = harness::PtySession::start(options, &error);
+      ASSERT_TRUE(s) << error;
+      EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+      err = s->captured_stderr();
+    } else {
+      harness::PlainOptions options;
+      options.program = command.front();
+      options.args = args;
+      options.env = env;
+      const harness::PlainResult r = harness::run_plain(options);
+      ASSERT_EQ(r.error, "");
+      EXPECT_EQ(r.status.describe(), "exit 0");
+      EXPECT_EQ(r.out, "");
+      err = r.err;
+    }
+    EXPECT_EQ(err, c.deletes ? "" : kNoTerminal);
+    EXPECT_EQ(std::filesystem::exists(drive.host_path("old.bak")), !c.deletes);
+  }
 }
 
 TEST(ScrubberScreens, PausesLastTheirTimeUnlessScaled) {
