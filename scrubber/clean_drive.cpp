@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/attribute_bits.h"
 #include "dos/dir_entries.h"
 #include "dos/drives.h"
 #include "dos/walker.h"
@@ -17,9 +18,8 @@
 namespace scrubber {
 namespace {
 
-constexpr uint8_t kReadOnly = 0x01;
-constexpr uint8_t kSettableBits = 0x01 | 0x02 | 0x04 | 0x20;  // read-only, hidden, system, archive
-constexpr uint8_t kEveryEntry = 0x3F;
+constexpr uint8_t kSettableBits =
+    dos::kAttrReadOnly | dos::kAttrHidden | dos::kAttrSystem | dos::kAttrArchive;
 
 // Asks "Delete NAME? (Y/N)" on the status line; true for Y. Nobody answers
 // without a terminal: No.
@@ -35,10 +35,10 @@ bool permission_given(const Scrubber& state, const std::string& shown) {
 // has no permission of its own (its target's is never touched), so only the
 // link goes. 0 or the errno; a file that stays keeps the permissions it had.
 int delete_entry(const dos::OpenDir& dir, const dos::DirEntry& entry) {
-  const bool make_writable = (entry.attrib & kReadOnly) && !entry.is_link;
+  const bool make_writable = (entry.attrib & dos::kAttrReadOnly) && !entry.is_link;
   const uint8_t kept = entry.attrib & kSettableBits;
   if (make_writable) {
-    if (const int error = dir.set_attributes(entry.name, kept & ~kReadOnly)) return error;
+    if (const int error = dir.set_attributes(entry.name, kept & ~dos::kAttrReadOnly)) return error;
   }
   const int error = dir.remove(entry.name);
   if (error != 0 && make_writable) dir.set_attributes(entry.name, kept);
@@ -50,7 +50,7 @@ void clean_one_file(Scrubber& state, const dos::OpenDir& dir, const dos::DirEntr
   const std::string shown = screen_text(entry.name);
   if (settings.ask_permission && !permission_given(state, shown)) return;
   if (screen::break_taken()) return;
-  if ((entry.attrib & kReadOnly) && !settings.delete_read_only) {
+  if ((entry.attrib & dos::kAttrReadOnly) && !settings.delete_read_only) {
     write_result_line(state, read_only_line(shown));
     return;
   }
@@ -81,7 +81,7 @@ void clean_directory(Scrubber& state, dos::Walker& walk, size_t index) {
   screen::present();
   std::vector<dos::DirEntry> entries;
   const dos::ReadOptions options{.with_dates = false, .threads = 1};
-  if (const int error = dir.read("*.*", kEveryEntry, entries, options)) {
+  if (const int error = dir.read("*.*", dos::kAttrEveryEntry, entries, options)) {
     show_status(path + " - " + short_reason(error));
     // What was read is sound; the rest of the directory is left alone.
   }

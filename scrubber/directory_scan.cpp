@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "dos/attribute_bits.h"
 #include "dos/thread_signals.h"
 #include "screen/console.h"
 #include "screen/pc.h"
@@ -19,7 +20,6 @@
 namespace scrubber {
 namespace {
 
-constexpr uint8_t kEveryEntry = 0x3F;
 constexpr auto kStatusEvery = std::chrono::milliseconds(100);
 constexpr size_t kNone = static_cast<size_t>(-1);
 
@@ -60,7 +60,7 @@ void read_tree(dos::Walker& walk, const dos::DirVisitor& visit, const dos::WalkO
                ScanShared& shared) {
   std::exception_ptr failure;
   try {
-    walk.read_all("*.*", kEveryEntry, visit, options);
+    walk.read_all("*.*", dos::kAttrEveryEntry, visit, options);
   } catch (...) {
     failure = std::current_exception();  // memory ran out: the program's own thread ends it
   }

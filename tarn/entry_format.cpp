@@ -1,5 +1,6 @@
 #include "tarn/entry_format.h"
 
+#include "dos/attribute_bits.h"
 #include "screen/text_width.h"
 
 namespace tarn {
@@ -103,17 +104,17 @@ void EntryCell::append_joined(std::string& out) const {
 }
 
 std::string attr_text(uint8_t attrib) {
-  if (attrib > 0x3F) {
+  if (attrib > dos::kAttrEveryEntry) {
     // " 0x%2X  ": the byte is at least 0x40, so always two digits.
     static constexpr char kHex[] = "0123456789ABCDEF";
     return std::string{' ', '0', 'x', kHex[attrib >> 4], kHex[attrib & 0x0F], ' ', ' '};
   }
   std::string letters = "_____";
-  if (attrib & 0x20) letters[0] = 'a';
-  if (attrib & 0x10) letters[1] = 'd';
-  if (attrib & 0x04) letters[2] = 's';
-  if (attrib & 0x02) letters[3] = 'h';
-  if (attrib & 0x01) letters[4] = 'r';
+  if (attrib & dos::kAttrArchive) letters[0] = 'a';
+  if (attrib & dos::kAttrDirectory) letters[1] = 'd';
+  if (attrib & dos::kAttrSystem) letters[2] = 's';
+  if (attrib & dos::kAttrHidden) letters[3] = 'h';
+  if (attrib & dos::kAttrReadOnly) letters[4] = 'r';
   return letters + "  ";
 }
 

@@ -1,5 +1,6 @@
 #include "tarn/setup.h"
 
+#include "dos/attribute_bits.h"
 #include "screen/kit.h"
 #include "screen/pc.h"
 
@@ -46,13 +47,13 @@ void setup_display(Lister& lister) {
     options = static_cast<uint16_t>((options & ~OPT_SORT_MASK) | OPT_DIRS_FIRST);
   }
   if (options & OPT_TREE) {
-    d.search_attrib = 0x12;
+    d.search_attrib = dos::kAttrDirectory | dos::kAttrHidden;
     options = static_cast<uint16_t>((options & ~OPT_SORT_MASK) | OPT_SORT_NAME);
     options2 &= static_cast<uint16_t>(~OPT2_BY_EXT);
   } else {
-    d.search_attrib = 0xF7;
+    d.search_attrib = static_cast<uint8_t>(0xFF & ~dos::kAttrLabel);
   }
-  if (!(options & OPT_ALL_FILES)) d.search_attrib &= 0x10;
+  if (!(options & OPT_ALL_FILES)) d.search_attrib &= dos::kAttrDirectory;
 
   if (options2 & (OPT2_LINES_RETURN | OPT2_LINES_STAY)) {
     for (int lines : {43, 50}) {

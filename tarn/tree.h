@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/attribute_bits.h"
 #include "tarn/lister.h"
 
 namespace tarn {
@@ -19,7 +20,7 @@ struct TreeNode {
   std::string dir_name;     // as found; "<root>" or the upper-cased name for the top
   std::string search_path;  // drive, directory and the file spec's pattern
   size_t parent = 0;        // index of the parent; the top node is its own parent
-  uint8_t dir_attrib = 0x10;
+  uint8_t dir_attrib = dos::kAttrDirectory;
   uint64_t own_bytes = 0;    // matching files in this directory
   uint64_t total_bytes = 0;  // own_bytes plus every directory below
   uint64_t own_space = 0;    // their clusters, one cluster when own_bytes is 0
