@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
@@ -89,16 +90,8 @@ TEST_F(StandardOptions, EveryProgramAnswersOnATerminalAndLeavesItAsItWas) {
   for (const std::string program : kPrograms) {
     const std::string expected_help = usage(program);
     for (const std::string option : {"--help", "--version"}) {
-      harness::PtyOptions options;
-      options.program = harness::built_program(program);
-      ASSERT_FALSE(options.program.empty()) << program;
-      options.args = {option};
-      options.cwd = dir_.path();
-      options.env["DOSDRIVES"] = dir_.dosdrives('C');
-      options.env["TARN"] = std::nullopt;
-      std::string error;
-      auto s = harness::PtySession::start(options, &error);
-      ASSERT_TRUE(s) << error;
+      auto s = e2e::start_on_drive(program, {option}, dir_);
+      ASSERT_TRUE(s);
       EXPECT_EQ(s->wait_exit().describe(), "exit 0") << program << " " << option;
       EXPECT_EQ(s->modes_now(), s->modes_at_start()) << program << " " << option;
       // The text alone reached the terminal (its line feeds as the terminal

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/e2e/expected_text.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
@@ -46,19 +47,10 @@ class TarnListingColour : public testing::Test {
 
   std::unique_ptr<harness::PtySession> start(std::vector<std::string> args, int rows = 25,
                                              harness::PtyOptions options = {}) {
-    options.program = harness::built_program("tarn");
-    EXPECT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
-    options.args = std::move(args);
     options.rows = rows;
-    options.cols = 80;
-    options.cwd = drive_.path();
     options.env["DOSDRIVES"] = drive_.dosdrives('C', "WORK.DAT");
-    options.env["TARN"] = std::nullopt;
     options.env["TZ"] = "UTC";
-    std::string error;
-    auto session = harness::PtySession::start(options, &error);
-    EXPECT_TRUE(session) << error;
-    return session;
+    return e2e::start_on_drive("tarn", std::move(args), drive_, options);
   }
 
   // Runs to the end; the listing stays on the screen.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
@@ -46,14 +47,8 @@ class TarnProgress : public testing::Test {
 
   std::unique_ptr<harness::PtySession> run_in_pty(std::vector<std::string> args,
                                                   harness::PtyOptions options = {}) {
-    options.program = harness::built_program("tarn");
-    EXPECT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
-    options.args = std::move(args);
-    options.cwd = drive_.path();
     options.env = env();
-    std::string error;
-    auto s = harness::PtySession::start(options, &error);
-    EXPECT_TRUE(s) << error;
+    auto s = e2e::start_on_drive("tarn", std::move(args), drive_, options);
     if (s) {
       EXPECT_EQ(s->wait_exit(Millis(20000)).describe(), "exit 0") << s->dump();
     }

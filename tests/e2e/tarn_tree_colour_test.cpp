@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/e2e/expected_text.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
@@ -70,17 +71,8 @@ TEST(TarnTreeColour, HeaderLinesAndFooterCellByCell) {
   const uint64_t c = fs.f_frsize;
   const uint64_t capacity = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
 
-  harness::PtyOptions options;
-  options.program = harness::built_program("tarn");
-  ASSERT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
-  options.args = {"-d", "-p", "c:\\t"};
-  options.cwd = drive.path();
-  options.env["DOSDRIVES"] = drive.dosdrives('C');
-  options.env["TARN"] = std::nullopt;
-  std::string error;
-  auto s = harness::PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+  auto s = e2e::run_on_drive("tarn", {"-d", "-p", "c:\\t"}, drive);
+  ASSERT_TRUE(s);
   const auto at = s->screen().find("Directory of ");
   ASSERT_TRUE(at && at->col == 0) << s->dump();
   const int r = at->row;

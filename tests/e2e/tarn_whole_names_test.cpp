@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/e2e/expected_text.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/pty_session.h"
@@ -184,19 +185,11 @@ TEST_F(TarnWholeNames, ColourOneColumnEndsAtTheRulesLastColumnInTheEntrysColour)
   // reach, and one wider, where nothing may pass column 79.
   for (const int cols : {80, 120}) {
     harness::PtyOptions options;
-    options.program = harness::built_program("tarn");
-    ASSERT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
-    options.args = {"-1p"};
     options.rows = 50;
     options.cols = cols;
-    options.cwd = drive_.path();
-    options.env["DOSDRIVES"] = drive_.dosdrives('C');
-    options.env["TARN"] = std::nullopt;
     options.env["TZ"] = "UTC";
-    std::string error;
-    auto s = harness::PtySession::start(options, &error);
-    ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+    auto s = e2e::run_on_drive("tarn", {"-1p"}, drive_, options);
+    ASSERT_TRUE(s);
 
     // The data rows: those showing the date at columns 39-50.
     std::vector<std::string> rows;
@@ -224,18 +217,10 @@ TEST_F(TarnWholeNames, ColourTreeShowsWholeNamesWithTheFiguresInTheirColumns) {
   ASSERT_TRUE(drive_.make_file(
       "t/a-name-of-21-columns/" + kCjk + "/level-3-is-19-chars/" + kTwoHundred + "/f.c", 42));
   harness::PtyOptions options;
-  options.program = harness::built_program("tarn");
-  ASSERT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
-  options.args = {"-dp", "c:\\t"};
   options.rows = 40;
   options.cols = 80;
-  options.cwd = drive_.path();
-  options.env["DOSDRIVES"] = drive_.dosdrives('C');
-  options.env["TARN"] = std::nullopt;
-  std::string error;
-  auto s = harness::PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+  auto s = e2e::run_on_drive("tarn", {"-dp", "c:\\t"}, drive_, options);
+  ASSERT_TRUE(s);
   const std::string names[] = {
       "_a-name-of-21-columns",
       // 40 columns cut to 20: nine wide characters (a tenth would straddle)
@@ -259,19 +244,11 @@ TEST_F(TarnWholeNames, ControlCharactersInWholeNamesShowAsQuestionMarksOnATermin
   ASSERT_TRUE(
       drive_.make_file("esc\x1b]0;t\x07-long-name.txt", 1, {utc(2026, 12, 14, 16, 5, 12), {}}));
   harness::PtyOptions options;
-  options.program = harness::built_program("tarn");
-  ASSERT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
-  options.args = {"-1pk", "esc*.*"};
   options.rows = 25;
   options.cols = 80;
-  options.cwd = drive_.path();
-  options.env["DOSDRIVES"] = drive_.dosdrives('C');
-  options.env["TARN"] = std::nullopt;
   options.env["TZ"] = "UTC";
-  std::string error;
-  auto s = harness::PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+  auto s = e2e::run_on_drive("tarn", {"-1pk", "esc*.*"}, drive_, options);
+  ASSERT_TRUE(s);
   EXPECT_TRUE(s->screen().contains(file_part("esc?]0;t.txt", "1") + "  esc?]0;t?-long-name.txt"))
       << s->dump();
   EXPECT_EQ(s->terminal_output().find("\x1b]0;t"), std::string::npos);

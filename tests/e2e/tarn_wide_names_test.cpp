@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
 
@@ -16,21 +17,8 @@ class TarnWideNames : public testing::Test {
   // Runs tarn to its end in an 80x50 terminal on the drive C:.
   std::unique_ptr<harness::PtySession> listed(std::vector<std::string> args) {
     harness::PtyOptions options;
-    options.program = harness::built_program("tarn");
-    EXPECT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
-    options.args = std::move(args);
     options.rows = 50;
-    options.cols = 80;
-    options.cwd = drive_.path();
-    options.env["DOSDRIVES"] = drive_.dosdrives('C');
-    options.env["TARN"] = std::nullopt;
-    std::string error;
-    auto s = harness::PtySession::start(options, &error);
-    EXPECT_TRUE(s) << error;
-    if (s) {
-      EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
-    }
-    return s;
+    return e2e::run_on_drive("tarn", std::move(args), drive_, options);
   }
 
   // The rows from the one after the first row starting with `top` up to the
