@@ -1,10 +1,13 @@
 #include "scrubber/run.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "dos/drives.h"
 #include "screen/console.h"
 #include "screen/pc.h"
+#include "screen/safe_text.h"
 #include "scrubber/clean_drive.h"
 #include "scrubber/screens.h"
 
@@ -35,6 +38,17 @@ std::optional<std::string> starting_directory() {
   return std::string(1, static_cast<char>('A' + drive)) + ":\\" + *dir;
 }
 
+// The error screen; without a terminal nobody sees it, so the refusal also
+// says why on standard error, where it can be read.
+void refuse(const Scrubber& state, ErrorScreen error, std::string_view argument = {}) {
+  if (!state.has_terminal) {
+    const std::string shown =
+        ::isatty(STDERR_FILENO) ? screen::terminal_safe(argument) : std::string(argument);
+    std::fprintf(stderr, "%s\n", error_text(error, shown).c_str());
+  }
+  fail_with(error, argument);
+}
+
 }  // namespace
 
 int run_scrubber(Scrubber& state, const std::vector<std::string>& args,
@@ -47,7 +61,7 @@ int run_scrubber(Scrubber& state, const std::vector<std::string>& args,
 
   const CommandLineResult parsed = parse_command_line(args, is_implicit_host_root, state.settings);
   if (parsed.error != CommandLineError::kNone) {
-    fail_with(error_screen_for(parsed.error), parsed.argument);
+    refuse(state, error_screen_for(parsed.error), parsed.argument);
     finish_run(state);
     return 0;
   }
@@ -75,7 +89,7 @@ int run_scrubber(Scrubber& state, const std::vector<std::string>& args,
     if (screen::break_taken()) return 0;  // the top level ends with the break's status
     show_drive(drive);
     if (!clean_drive(state, drive)) {
-      fail_with(ErrorScreen::kDriveNotEntered);
+      refuse(state, ErrorScreen::kDriveNotEntered);
       finish_run(state);
       return 0;
     }

@@ -218,36 +218,55 @@ void update_counters(const Scrubber& state) {
   screen::con_text_color(kBlack);
 }
 
+std::string error_text(ErrorScreen error, std::string_view argument) {
+  const std::string arg(argument);
+  switch (error) {
+    case ErrorScreen::kBadDrive:
+      return arg + " Is not a valid drive identifier.";
+    case ErrorScreen::kBadExtension:
+      return arg + " Is not a valid file extension.";
+    case ErrorScreen::kNoDrive:
+      return "No drives were selected to clean.";
+    case ErrorScreen::kNoExtension:
+      return "No file extensions were selected for deletion.";
+    case ErrorScreen::kDriveNotEntered:
+      return "Invalid Drive Specified";
+    case ErrorScreen::kHostRoot:
+      break;
+  }
+  return arg + " Is / by default; map it in DOSDRIVES.";
+}
+
 void fail_with(ErrorScreen error, std::string_view argument) {
   whole_screen();
   screen::con_text_color(kRed);
   screen::con_text_background(kBlack);
   screen::con_clear();
-  const std::string arg = screen_text(argument);  // as typed, in the screen's characters
+  // The argument as typed, in the screen's characters.
+  const std::string text = error_text(error, screen_text(argument));
   switch (error) {
     case ErrorScreen::kBadDrive:
-      write_at(22, 12, arg + " Is not a valid drive identifier.");
+      write_at(22, 12, text);
       draw_box(20, 11, 59, 13, BoxStyle::kDouble);
       break;
     case ErrorScreen::kBadExtension:
-      write_at(23, 12, arg + " Is not a valid file extension.");
+      write_at(23, 12, text);
       draw_box(21, 11, 58, 13, BoxStyle::kDouble);
       break;
     case ErrorScreen::kNoDrive:
-      write_at(23, 12, "No drives were selected to clean.");
+      write_at(23, 12, text);
       draw_box(21, 11, 58, 13, BoxStyle::kDouble);
       break;
     case ErrorScreen::kNoExtension:
-      write_at(17, 12, "No file extensions were selected for deletion.");
+      write_at(17, 12, text);
       draw_box(15, 11, 64, 13, BoxStyle::kDouble);
       break;
     case ErrorScreen::kDriveNotEntered:
       draw_box(26, 11, 52, 13, BoxStyle::kDouble);
-      write_at(28, 12, "Invalid Drive Specified");
+      write_at(28, 12, text);
       break;
     case ErrorScreen::kHostRoot: {
       // Centred as the others: the text with two blanks and the frame each side.
-      const std::string text = arg + " Is / by default; map it in DOSDRIVES.";
       const int width = static_cast<int>(text.size()) + 5;
       const int x1 = (80 - width) / 2 + 1;
       write_at(x1 + 2, 12, text);

@@ -71,6 +71,8 @@ void update_counters(const Scrubber& state);
 // The error screen, in red on black, and its pause of 3000 ms. `argument` is
 // the offending argument for the first two and the last.
 void fail_with(ErrorScreen error, std::string_view argument = {});
+// The text of an error screen, with the argument as given.
+std::string error_text(ErrorScreen error, std::string_view argument = {});
 // The orderly end: the whole screen as the window, white on black, cursor
 // underline, the starting directory restored. The caller ends the program
 // with code 0; the last picture stays.
