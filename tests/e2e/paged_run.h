@@ -1,0 +1,54 @@
+// Runs whose output goes to the terminal itself, read back as lines: what
+// scrolled into the scrollback, then the screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/harness/pty_session.h"
+
+namespace paged_run {
+
+// Every line the terminal has held: its scrollback, then its screen, without
+// the empty rows at the bottom.
+inline std::vector<std::string> lines_seen(const harness::PtySession& s) {
+  std::vector<std::string> lines;
+  const harness::ScreenModel& screen = s.screen();
+  for (size_t i = 0; i < screen.scrollback().size(); ++i) {
+    lines.push_back(screen.scrollback_text(static_cast<int>(i)));
+  }
+  for (int r = 0; r < screen.rows(); ++r) lines.push_back(s.row(r));
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+struct PagedRun {
+  harness::ExitStatus status;
+  std::vector<std::string> lines;  // as lines_seen gives them
+};
+
+// Runs the program in a pty (standard output the terminal), pressing Enter
+// at every pause prompt ("Press any key to continue (or ESC to exit)" on the
+// cursor's row) until it ends.
+inline PagedRun run_paged(const harness::PtyOptions& options) {
+  const std::string prompt = "Press any key to continue (or ESC to exit)";
+  PagedRun run;
+  std::string error;
+  auto s = harness::PtySession::start(options, &error);
+  if (!s) {
+    ADD_FAILURE() << error;
+    return run;
+  }
+  auto at_prompt = [&] { return s->row(s->cursor().row) == prompt; };
+  while (s->running()) {
+    if (!s->wait_until([&] { return !s->running() || at_prompt(); })) break;
+    if (!s->running()) break;
+    if (!s->send_key(harness::Key::Enter)) break;
+    s->wait_until([&] { return !s->running() || !at_prompt(); });
+  }
+  run.status = s->wait_exit();
+  run.lines = lines_seen(*s);
+  return run;
+}
+
+}  // namespace paged_run
