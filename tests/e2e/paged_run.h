@@ -43,6 +43,9 @@ inline PagedRun run_paged(const harness::PtyOptions& options) {
   while (s->running()) {
     if (!s->wait_until([&] { return !s->running() || at_prompt(); })) break;
     if (!s->running()) break;
+    // The key goes once the program waits for it (keys typed before that
+    // would be echoed by the terminal).
+    s->settle();
     if (!s->send_key(harness::Key::Enter)) break;
     s->wait_until([&] { return !s->running() || !at_prompt(); });
   }
