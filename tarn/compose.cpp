@@ -116,10 +116,9 @@ void compose_line(Lister& lister, std::string_view text, int value, ComposeMode 
 }
 
 void scroll_screen(Lister& lister, int lines) {
-  // The BIOS scroll on every adapter. Line feeds on standard output (the CGA
-  // way of avoiding snow) scroll only once the cursor has reached the bottom
-  // row, and the cursor stays where the listing started: rows written at the
-  // bottom would overwrite each other. A host terminal has no snow.
+  // The BIOS scroll on every adapter (a host terminal has no snow for line
+  // feeds to avoid), over the whole screen, which is the terminal's: a
+  // 25-row adapter's rows scroll into the scrollback as the terminal's do.
   screen::VideoBuffer& video = screen::video();
   video.scroll_up(0, 0, video.rows() - 1, video.cols() - 1, lines, lister.display.start_attr);
 }
