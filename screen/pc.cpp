@@ -452,7 +452,13 @@ void render_changes() {
   s.presenter.render(Frame{s.video, s.bios, render_mode(), scrolls, &scrolled}, s.frame_bytes);
   // A signal that ends the run leaves this picture as every other end does;
   // CAN first cuts short a sequence the terminal may be in the middle of.
-  if (s.presentation == Presentation::FullScreen) set_leave_bytes("\x18" + leave_sequence());
+  if (s.presentation == Presentation::FullScreen) {
+    set_leave_bytes("\x18" + leave_sequence());
+  } else if (s.located) {
+    // Inline the cursor is after the output; on a prompt's row (a pause) the
+    // line is ended.
+    set_leave_bytes(s.bios.cursor_col != 0 ? "\x18\x1b[0m\r\n" : "");
+  }
 }
 
 void render_frame() {
@@ -630,6 +636,7 @@ int finish_program(int code) {
   if (s.started && !s.finished) {
     present();
     leave_picture();
+    set_leave_bytes({});  // the program's own end has placed the cursor
     s.finished = true;
   }
   CheckedOutput& out = standard_output();

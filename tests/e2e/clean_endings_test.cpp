@@ -154,6 +154,26 @@ TEST(CleanEndings, EscOrCtrlCAtAPlainPauseEndsThePromptsLine) {
   }
 }
 
+TEST(CleanEndings, SigtermAtAColourPauseEndsThePromptsLine) {
+  harness::TempDrive drive;
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(drive.write_file("f" + std::to_string(i) + ".txt", ""));
+  harness::PtyOptions options;
+  options.program = harness::built_program("tarn");
+  options.args = {"-1"};
+  options.cwd = drive.path();
+  options.env["DOSDRIVES"] = drive.dosdrives('C');
+  options.env["TARN"] = std::nullopt;
+  std::string error;
+  auto s = harness::PtySession::start(options, &error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
+  ASSERT_TRUE(s->settle());
+  ASSERT_TRUE(s->signal(SIGTERM));
+  EXPECT_EQ(s->wait_exit().describe(), "signal 15");
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{s->screen().find(kPause)->row + 1, 0})) << s->dump();
+  EXPECT_EQ(s->modes_now(), s->modes_at_start());
+}
+
 TEST(CleanEndings, CtrlCOrSigtermAtACleanupQuestion) {
   for (const bool by_signal : {false, true}) {
     SCOPED_TRACE(by_signal ? "SIGTERM" : "Ctrl-C");
