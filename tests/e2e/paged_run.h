@@ -28,8 +28,8 @@ struct PagedRun {
 };
 
 // Runs the program in a pty (standard output the terminal), pressing Enter
-// at every pause prompt ("Press any key to continue (or ESC to exit)" on the
-// cursor's row) until it ends.
+// at every pause prompt ("Press any key to continue (or ESC to exit)") until
+// it ends.
 inline PagedRun run_paged(const harness::PtyOptions& options) {
   const std::string prompt = "Press any key to continue (or ESC to exit)";
   PagedRun run;
@@ -39,15 +39,25 @@ inline PagedRun run_paged(const harness::PtyOptions& options) {
     ADD_FAILURE() << error;
     return run;
   }
-  auto at_prompt = [&] { return s->row(s->cursor().row) == prompt; };
-  while (s->running()) {
-    if (!s->wait_until([&] { return !s->running() || at_prompt(); })) break;
-    if (!s->running()) break;
+  // Prompts are counted in everything written: the next page's prompt may
+  // land on the row of the last one.
+  auto prompts = [&] {
+    size_t count = 0;
+    const std::string& out = s->terminal_output();
+    for (size_t at = out.find(prompt); at != std::string::npos; at = out.find(prompt, at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  // signal(0) sends nothing; it tells whether the program still runs.
+  auto ended = [&] { return !s->signal(0); };
+  for (size_t answered = 0;; ++answered) {
+    if (!s->wait_until([&] { return ended() || prompts() > answered; })) break;
+    if (prompts() <= answered) break;  // ended
     // The key goes once the program waits for it (keys typed before that
     // would be echoed by the terminal).
     s->settle();
     if (!s->send_key(harness::Key::Enter)) break;
-    s->wait_until([&] { return !s->running() || !at_prompt(); });
   }
   run.status = s->wait_exit();
   run.lines = lines_seen(*s);
