@@ -37,6 +37,8 @@ struct PcState {
   bool raw = false;
   int term_rows = 25;
   int term_cols = 80;
+  bool resized = false;   // a resize since the last take_inline_change
+  int rows_moved_up = 0;  // how far the inline rows moved since then
   VideoBuffer video;
   BiosState bios;
   Presenter presenter;

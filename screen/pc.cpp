@@ -103,6 +103,84 @@ void handle_resume() {
   if (s.presentation == Presentation::FullScreen || s.located) s.presenter.repaint();
 }
 
+// Raw key mode while a key is awaited, for the inline presentation (the full
+// screen is raw all the time).
+class KeyWaitMode {
+ public:
+  KeyWaitMode() {
+    PcState& s = pc();
+    if (s.fd >= 0 && !s.raw) active_ = s.raw = set_raw_mode(s.fd);
+  }
+  ~KeyWaitMode() {
+    PcState& s = pc();
+    if (!active_) return;
+    s.raw = false;
+    if (s.fd >= 0) set_cooked_mode(s.fd);
+  }
+  KeyWaitMode(const KeyWaitMode&) = delete;
+  KeyWaitMode& operator=(const KeyWaitMode&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+void render_changes();
+void send_frame_bytes(bool wait);
+
+// Asks the terminal where its cursor is and waits a short while for the
+// answer. A reply later than the wait is still read as a reply (the decoder
+// expects it); keys typed meanwhile stay for the key waits.
+std::optional<CursorPosition> ask_cursor_position() {
+  PcState& s = pc();
+  s.cursor_report.reset();
+  KeyWaitMode raw;  // the reply is read byte by byte, never echoed
+  if (!request_cursor_position(s.fd)) return std::nullopt;
+  s.decoder.expect_cursor_report();
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kCursorQueryTimeoutMs);
+  while (!s.cursor_report && Clock::now() < until) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+    std::string bytes;
+    if (!read_available(s.fd, bytes, static_cast<int>(std::max<long long>(1, left.count())))) {
+      break;
+    }
+    std::vector<KeyEvent> events;
+    s.decoder.feed(bytes, events);
+    take_events(events);
+  }
+  return s.cursor_report;
+}
+
+// The terminal has moved its rows as terminals do on a resize: the row its
+// cursor is on stays the cursor's row, rows above it stay above it or go to
+// the scrollback, rows below it may be dropped. The inline rows are written
+// so that nothing of the output lies below the cursor; asked where the cursor
+// is now, the buffer follows the terminal: the rows it kept are the buffer's
+// rows, at the terminal's new size.
+void follow_inline_resize() {
+  PcState& s = pc();
+  render_changes();  // what the program wrote so far goes out as it was meant
+  send_frame_bytes(true);
+  const int from = s.presenter.cursor_row() >= 0 ? s.presenter.cursor_row() : s.bios.cursor_row;
+  const std::optional<CursorPosition> now = ask_cursor_position();
+  const int to = now ? now->row : std::min(from, s.term_rows - 1);
+  const int moved_up = from - to;
+
+  const int rows = s.term_rows;
+  const int cols = std::min(s.term_cols, VideoBuffer::kMaxCols);
+  VideoBuffer next(rows, cols, kBlank);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < std::min(cols, s.video.cols()); ++c) {
+      next.set(r, c, s.video.cell(r + moved_up, c));
+    }
+  }
+  s.video = std::move(next);
+  s.video.keep_scrolled_rows(true);
+  s.bios.cursor_row = std::clamp(s.bios.cursor_row - moved_up, 0, rows - 1);
+  s.bios.cursor_col = std::clamp(s.bios.cursor_col, 0, cols - 1);
+  s.presenter.follow_resize(s.video, moved_up, to, now ? now->col : -1, s.term_rows, s.term_cols);
+  s.rows_moved_up += moved_up;
+}
+
 void handle_resize() {
   PcState& s = pc();
   handle_resume();
@@ -111,14 +189,60 @@ void handle_resize() {
     s.term_rows = size->rows;
     s.term_cols = size->cols;
   }
+  s.resized = true;
+  if (s.presentation == Presentation::Inline && s.shown && s.located && s.started && !s.finished) {
+    follow_inline_resize();
+    return;
+  }
   s.presenter.set_terminal_size(s.term_rows, s.term_cols);
   if (s.presentation == Presentation::FullScreen) s.presenter.invalidate();
+}
+
+// A cell that shows on the terminal: a character other than a blank, or a
+// background other than black.
+bool shows_something(Cell cell) {
+  return (cell.attr & 0x70) != 0 || (cell.ch != ' ' && cell.ch != 0 && cell.ch != 0xFF);
+}
+
+// The bytes that take the terminal's cursor from anywhere to column 0 of the
+// row below the full-screen picture: below the lowest row the terminal shows
+// with something on it, or the BIOS cursor's row when that is lower. When the
+// picture reaches the terminal's last row, a line feed there scrolls it up by
+// one, so that the shell never writes inside it.
+std::string leave_sequence() {
+  PcState& s = pc();
+  const int visible = std::min(s.video.rows(), s.term_rows);
+  const int cols = std::min(s.video.cols(), s.term_cols);
+  int row = 0;
+  for (int r = visible - 1; r >= 0 && row == 0; --r) {
+    for (int c = 0; c < cols; ++c) {
+      if (shows_something(s.video.cell(r, c))) {
+        row = r + 1;
+        break;
+      }
+    }
+  }
+  if (s.bios.cursor_row < visible) row = std::max(row, s.bios.cursor_row);
+  std::string out = "\x1b[0m";
+  if (row < s.term_rows) return out + "\x1b[" + std::to_string(row + 1) + "H";
+  return out + "\x1b[" + std::to_string(s.term_rows) + "H\r\n";
+}
+
+// After the last picture of a full-screen run (presented): the cursor goes
+// below it. Nothing may be presented after this.
+void leave_picture() {
+  PcState& s = pc();
+  if (s.presentation != Presentation::FullScreen || !s.started || s.finished) return;
+  if (s.fd < 0 || !s.shown) return;
+  set_leave_bytes({});  // from here a signal finds the cursor below the picture
+  write_all(s.fd, leave_sequence());
 }
 
 void at_exit_restore() {
   PcState& s = pc();
   if (!s.started || s.finished) return;
   present();
+  leave_picture();
   s.finished = true;
   restore_terminal();
 }
@@ -129,28 +253,12 @@ void locate_cursor() {
   PcState& s = pc();
   if (!s.shown) return;
   s.located = true;
-  s.cursor_report.reset();
-  {
-    RawModeGuard guard(s.fd);
-    if (!request_cursor_position(s.fd)) return;
-    s.decoder.expect_cursor_report();
-    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kCursorQueryTimeoutMs);
-    while (!s.cursor_report && Clock::now() < until) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-      std::string bytes;
-      if (!read_available(s.fd, bytes, static_cast<int>(std::max<long long>(1, left.count())))) {
-        break;
-      }
-      std::vector<KeyEvent> events;
-      s.decoder.feed(bytes, events);
-      take_events(events);  // type-ahead stays for the key waits
-    }
-  }
-  if (s.cursor_report) {
+  if (ask_cursor_position()) {
     s.bios.cursor_row = std::min(s.cursor_report->row, s.video.rows() - 1);
     s.bios.cursor_col = std::min(s.cursor_report->col, s.video.cols() - 1);
   }
   s.presenter.assume_shown(s.video);
+  s.presenter.set_cursor_known(s.bios.cursor_row, s.bios.cursor_col);
 }
 
 void resize_keeping(VideoBuffer& video, int rows, int cols) {
@@ -289,10 +397,21 @@ bool has_screen() {
   return pc().fd >= 0 && pc().drawable;
 }
 int terminal_rows() {
+  handle_resize();
   return pc().term_rows;
 }
 int terminal_cols() {
+  handle_resize();
   return pc().term_cols;
+}
+
+InlineChange take_inline_change() {
+  handle_resize();
+  PcState& s = pc();
+  InlineChange change{s.resized, s.rows_moved_up};
+  s.resized = false;
+  s.rows_moved_up = 0;
+  return change;
 }
 
 VideoBuffer& video() {
@@ -322,9 +441,8 @@ void send_frame_bytes(bool wait) {
   s.frame_bytes.erase(0, *sent);
 }
 
-void render_frame() {
+void render_changes() {
   PcState& s = pc();
-  handle_resize();
   int scrolls = s.video.take_full_scrolls();
   std::vector<Cell> scrolled = s.video.take_scrolled_rows();
   s.last_present = Clock::now();
@@ -332,6 +450,20 @@ void render_frame() {
   // Appended: bytes of an earlier frame that the terminal has not taken yet
   // go first.
   s.presenter.render(Frame{s.video, s.bios, render_mode(), scrolls, &scrolled}, s.frame_bytes);
+  // A signal that ends the run leaves this picture as every other end does;
+  // CAN first cuts short a sequence the terminal may be in the middle of.
+  if (s.presentation == Presentation::FullScreen) {
+    set_leave_bytes("\x18" + leave_sequence());
+  } else if (s.located) {
+    // Inline the cursor is after the output; on a prompt's row (a pause) the
+    // line is ended.
+    set_leave_bytes(s.bios.cursor_col != 0 ? "\x18\x1b[0m\r\n" : "");
+  }
+}
+
+void render_frame() {
+  handle_resize();
+  render_changes();
 }
 
 }  // namespace
@@ -431,31 +563,6 @@ bool key_ready() {
   return s.fd >= 0 && input_waiting(s.fd);
 }
 
-namespace {
-
-// Raw key mode while a key is awaited, for the inline presentation (the full
-// screen is raw all the time).
-class KeyWaitMode {
- public:
-  KeyWaitMode() {
-    PcState& s = pc();
-    if (s.fd >= 0 && !s.raw) active_ = s.raw = set_raw_mode(s.fd);
-  }
-  ~KeyWaitMode() {
-    PcState& s = pc();
-    if (!active_) return;
-    s.raw = false;
-    if (s.fd >= 0) set_cooked_mode(s.fd);
-  }
-  KeyWaitMode(const KeyWaitMode&) = delete;
-  KeyWaitMode& operator=(const KeyWaitMode&) = delete;
-
- private:
-  bool active_ = false;
-};
-
-}  // namespace
-
 uint16_t read_key() {
   if (check_break()) return keys::kEnter;
   present();
@@ -512,6 +619,7 @@ bool check_break() {
     con_write("^C");
     con_newline();
     present();
+    leave_picture();
   }
   s.finished = true;
   restore_terminal();
@@ -527,6 +635,8 @@ int finish_program(int code) {
   PcState& s = pc();
   if (s.started && !s.finished) {
     present();
+    leave_picture();
+    set_leave_bytes({});  // the program's own end has placed the cursor
     s.finished = true;
   }
   CheckedOutput& out = standard_output();

@@ -63,9 +63,21 @@ bool has_terminal();
 // True when that terminal can also show the screen (it can move the cursor):
 // colour and full-screen output need it.
 bool has_screen();
-// The terminal's own size (rows, columns), or 25x80 without a terminal.
+// The terminal's own size (rows, columns), or 25x80 without a terminal. A
+// resize not yet taken is taken first.
 int terminal_rows();
 int terminal_cols();
+
+// What resizes of the terminal changed since the last call. An inline screen
+// follows the terminal: after a resize its buffer has the terminal's new size
+// and holds the rows the terminal kept, the row the terminal's cursor is on
+// staying the cursor's row; the rows moved up by `rows_moved_up` (negative:
+// down) and the BIOS cursor with them.
+struct InlineChange {
+  bool resized = false;
+  int rows_moved_up = 0;
+};
+InlineChange take_inline_change();
 
 VideoBuffer& video();
 BiosState& bios();

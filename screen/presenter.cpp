@@ -74,6 +74,35 @@ void Presenter::set_terminal_size(int rows, int cols) {
   if (form_ == PresentForm::FullScreen) shadow_valid_ = false;
 }
 
+void Presenter::set_cursor_known(int row, int col) {
+  cur_row_ = row;
+  cur_col_ = col;
+}
+
+void Presenter::follow_resize(const VideoBuffer& buffer, int moved_up, int row, int col,
+                              int term_rows, int term_cols) {
+  std::vector<Cell> next(static_cast<size_t>(buffer.rows()) * buffer.cols(), kTerminalBlank);
+  if (shadow_valid_) {
+    for (int r = 0; r < buffer.rows(); ++r) {
+      const int from = r + moved_up;
+      if (from < 0 || from >= rows_) continue;
+      for (int c = 0; c < std::min(cols_, buffer.cols()); ++c) {
+        next[static_cast<size_t>(r) * buffer.cols() + c] =
+            shadow_[static_cast<size_t>(from) * cols_ + c];
+      }
+    }
+  }
+  shadow_.swap(next);
+  shadow_valid_ = true;
+  rows_ = buffer.rows();
+  cols_ = buffer.cols();
+  term_rows_ = std::max(term_rows, 1);
+  term_cols_ = std::max(term_cols, 1);
+  cur_row_ = col >= 0 ? row : -1;
+  cur_col_ = col >= 0 ? col : -1;
+  if (drawn_top_ < kNothingDrawn) drawn_top_ = std::max(drawn_top_ - moved_up, 0);
+}
+
 void Presenter::invalidate() {
   shadow_valid_ = false;
   cur_row_ = cur_col_ = -1;
@@ -134,7 +163,7 @@ void Presenter::render(const Frame& frame, std::string& out) {
       std::fill(shadow_.begin(), shadow_.end(), kTerminalBlank);
       shadow_valid_ = true;
     }
-    scroll_inline(frame, out);
+    if (clear_pending_ || !stream_inline(frame, out)) scroll_inline(frame, out);
   }
   if (clear_pending_) {
     clear_pending_ = false;
@@ -175,6 +204,85 @@ void Presenter::render(const Frame& frame, std::string& out) {
     out += shown ? "\x1b[?25h" : "\x1b[?25l";
     cursor_shown_ = shown;
   }
+}
+
+// Inline rows that scroll go out as a stream: from the first row that
+// differs from what the terminal shows, every row in its order, each new one
+// brought in by a line feed at the bottom, so that the rows that leave reach
+// the scrollback in order. Only moves relative to the cursor are used: a
+// terminal resized while the bytes are on their way keeps the cursor's row,
+// and the stream goes on from there with nothing lost or doubled.
+bool Presenter::stream_inline(const Frame& frame, std::string& out) {
+  int n = frame.full_scrolls;
+  if (n <= 0 || rows_ <= 0 || rows_ != term_rows_ || cur_row_ < 0 || cur_col_ < 0) return false;
+  const std::vector<Cell>* history = frame.scrolled_rows;
+  if (history && history->size() != static_cast<size_t>(n) * cols_) history = nullptr;
+  // Without the rows themselves, more line feeds than rows only add blank lines.
+  if (!history) n = std::min(n, rows_);
+  const int total = n + rows_;
+  const int cols = visible_cols();
+
+  // Row i of the output as it should end up: the rows that left the top
+  // (as the terminal shows them when not known), then the buffer's rows.
+  std::vector<Cell> want(static_cast<size_t>(cols_));
+  auto logical = [&](int i) {
+    for (int c = 0; c < cols_; ++c) {
+      Cell cell = kTerminalBlank;
+      if (i >= n) {
+        cell = frame.buffer.cell(i - n, c);
+      } else if (history) {
+        cell = (*history)[static_cast<size_t>(i) * cols_ + c];
+      } else if (i < rows_) {
+        cell = shadow_[static_cast<size_t>(i) * cols_ + c];
+      }
+      want[static_cast<size_t>(c)] = cell;
+    }
+  };
+  const int every_from = repaint_pending_ ? drawn_top_ : kNothingDrawn;
+  repaint_pending_ = false;
+  int first = 0;
+  for (; first < rows_ && first < every_from; ++first) {
+    logical(first);
+    const Cell* have = &shadow_[static_cast<size_t>(first) * cols_];
+    if (!std::equal(want.begin(), want.begin() + cols, have)) break;
+  }
+
+  auto line_feed = [&] {
+    // Reset first, or the new row fills with the background colour.
+    if (sgr_ != -1) {
+      out += "\x1b[0m";
+      sgr_ = -1;
+    }
+    out += cur_col_ == 0 ? "\n" : "\r\n";
+    std::move(shadow_.begin() + cols_, shadow_.end(), shadow_.begin());
+    std::fill(shadow_.end() - cols_, shadow_.end(), kTerminalBlank);
+    if (drawn_top_ < kNothingDrawn) drawn_top_ = std::max(drawn_top_ - 1, 0);
+    cur_row_ = rows_ - 1;
+    cur_col_ = 0;
+  };
+
+  int row = std::min(first, rows_ - 1);
+  move_to(row, first < rows_ ? 0 : cur_col_, frame, out);
+  if (first >= rows_) line_feed();
+  for (int i = first;;) {
+    logical(i);
+    const bool every_cell = i >= every_from;
+    const Cell* have = &shadow_[static_cast<size_t>(row) * cols_];
+    for (int c = 0; c < cols; ++c) {
+      if (!every_cell && want[static_cast<size_t>(c)] == have[c]) continue;
+      move_to(row, c, frame, out);
+      put(row, c, want[static_cast<size_t>(c)], frame.mode, out);
+    }
+    if (++i >= total) break;
+    if (row < rows_ - 1) {
+      out += cur_col_ == 0 ? "\n" : "\r\n";
+      cur_row_ = ++row;
+      cur_col_ = 0;
+    } else {
+      line_feed();
+    }
+  }
+  return true;
 }
 
 void Presenter::scroll_inline(const Frame& frame, std::string& out) {
@@ -226,7 +334,9 @@ void Presenter::move_to(int row, int col, const Frame& frame, std::string& out) 
   std::string best = absolute_move(row, col);
   if (cur_row_ >= 0 && cur_col_ >= 0) {
     std::string rel = relative_move(cur_row_, cur_col_, row, col);
-    if (rel.size() < best.size()) best = std::move(rel);
+    // Inline rows never move absolutely once the cursor is known: a resize
+    // moves the rows under an absolute position, never under the cursor.
+    if (rel.size() < best.size() || form_ == PresentForm::Inline) best = std::move(rel);
     // Rewriting a short run of unchanged cells in the current rendition can
     // cost less than any move over them.
     int gap = col - cur_col_;
@@ -255,8 +365,16 @@ void Presenter::put(int row, int col, Cell cell, RenderMode mode, std::string& o
   shadow_[static_cast<size_t>(row) * cols_ + col] = cell;
   drawn_top_ = std::min(drawn_top_, row);
   // After the last column the terminal holds a pending wrap; only an absolute
-  // move is sure to land where intended.
-  if (++cur_col_ >= term_cols_) cur_row_ = cur_col_ = -1;
+  // move is sure to land where intended. Inline, a carriage return ends it
+  // and keeps the cursor's row known.
+  if (++cur_col_ >= term_cols_) {
+    if (form_ == PresentForm::Inline && cur_row_ >= 0) {
+      out += '\r';
+      cur_col_ = 0;
+    } else {
+      cur_row_ = cur_col_ = -1;
+    }
+  }
 }
 
 }  // namespace screen

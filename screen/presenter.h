@@ -42,6 +42,17 @@ class Presenter {
   // change redraws everything.
   void set_terminal_size(int rows, int cols);
 
+  // Inline: the terminal's cursor is at (row, col) of the buffer now.
+  void set_cursor_known(int row, int col);
+  // The buffer row the terminal's cursor is on, -1 when unknown.
+  int cursor_row() const { return cur_row_; }
+  // Inline: the terminal was resized, moving what it shows up by `moved_up`
+  // rows (negative: down), with its cursor now at (row, col; col -1 when
+  // unknown); `buffer` is the buffer at the terminal's new size, as it
+  // follows.
+  void follow_resize(const VideoBuffer& buffer, int moved_up, int row, int col, int term_rows,
+                     int term_cols);
+
   // Forgets what the terminal shows: the next full-screen frame clears and
   // draws everything.
   void invalidate();
@@ -64,6 +75,8 @@ class Presenter {
  private:
   void adopt_geometry(const VideoBuffer& buffer);
   void scroll_inline(const Frame& frame, std::string& out);
+  bool stream_inline(const Frame& frame, std::string& out);
+  void write_row_changes(const Frame& frame, const Cell* want, int row, std::string& out);
   void draw_row(const Frame& frame, const Cell* want, int row, std::string& out);
   void move_to(int row, int col, const Frame& frame, std::string& out);
   void put(int row, int col, Cell cell, RenderMode mode, std::string& out);

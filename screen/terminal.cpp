@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -28,6 +29,11 @@ struct RestoreState {
   std::atomic<bool> interrupted{false};
   std::atomic<bool> resumed{false};
   bool handlers_installed = false;
+  // Two slots for the leave bytes: the one not in use is written, then
+  // published, so a handler never reads a slot half written.
+  char leave[2][kMaxLeaveBytes]{};
+  size_t leave_len[2]{};
+  std::atomic<int> leave_slot{0};
 };
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "signal handlers need lock-free flags");
@@ -65,8 +71,17 @@ void install(int sig, void (*handler)(int)) {
   ::sigaction(sig, &sa, nullptr);
 }
 
+// The cursor below the picture, so that the shell goes on there.
+void write_leave_bytes() {
+  RestoreState& s = restore_state();
+  if (!s.armed.load() || !s.wrote.load()) return;
+  const int slot = s.leave_slot.load();
+  if (s.leave_len[slot] > 0) write_raw(s.fd.load(), s.leave[slot], s.leave_len[slot]);
+}
+
 void on_fatal_signal(int sig) {
   int saved_errno = errno;
+  write_leave_bytes();
   restore_terminal();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
@@ -142,6 +157,15 @@ void remember_terminal_modes(int fd) {
   if (::tcgetattr(fd, &s.saved) != 0) return;
   s.fd.store(fd);
   s.armed.store(true);
+}
+
+void set_leave_bytes(std::string_view bytes) {
+  RestoreState& s = restore_state();
+  if (bytes.size() > kMaxLeaveBytes) bytes = {};
+  const int slot = 1 - s.leave_slot.load();
+  std::copy(bytes.begin(), bytes.end(), s.leave[slot]);
+  s.leave_len[slot] = bytes.size();
+  s.leave_slot.store(slot);
 }
 
 void restore_terminal() {

@@ -24,6 +24,14 @@ void remember_terminal_modes(int fd);
 // never stopped for it). Async-signal-safe.
 void restore_terminal();
 
+// Bytes that take the terminal's cursor to where the shell should go on
+// (below the picture), written when a signal ends the process, before the
+// modes are restored. Kept in the process, at most kMaxLeaveBytes; empty
+// sends nothing. May be set at any time; a signal sees the old or the new
+// bytes whole.
+constexpr size_t kMaxLeaveBytes = 64;
+void set_leave_bytes(std::string_view bytes);
+
 // Raw key mode: no echo, no line editing, Ctrl-C as the byte 0x03, reads that
 // return at once. Output processing is kept, so "\n" still starts a line.
 // With `keep_interrupt`, Ctrl-C still raises SIGINT (the full-screen programs

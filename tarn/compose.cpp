@@ -5,6 +5,7 @@
 #include "screen/kit.h"
 #include "screen/pc.h"
 #include "tarn/exit.h"
+#include "tarn/paging.h"
 
 namespace tarn {
 
@@ -33,19 +34,17 @@ void copy_row(Lister& lister) {
 
 void end_row(Lister& lister) {
   DisplayState& d = lister.display;
+  follow_terminal(lister);
   copy_row(lister);
   d.after_empty_row = false;
   d.cur_col = 0;
-  if (d.cur_row + 1 >= d.screen_rows) {
-    scroll_screen(lister, 1);
-  } else {
-    ++d.cur_row;
-  }
+  next_row(lister);
   refill_row(lister);
   ++d.page_lines;
-  if (d.screen_rows > 1 && d.page_lines % (d.screen_rows - 1) == 0 &&
-      lister.opt(settings::OPT_PAUSE)) {
-    pause_screen(lister);
+  ++d.rows_since_pause;
+  if (lister.opt(settings::OPT_PAUSE)) {
+    const int rows = page_rows(lister);
+    if (rows > 1 && d.rows_since_pause >= rows - 1) pause_screen(lister);
   }
 }
 
@@ -62,6 +61,21 @@ void put_text(Lister& lister, std::string_view text, int attr) {
 }
 
 }  // namespace
+
+void next_row(Lister& lister) {
+  DisplayState& d = lister.display;
+  // The rows go where the terminal shows them: a screen of fewer rows than
+  // the terminal (a 25-row adapter) pages by its own rows, but scrolls the
+  // whole terminal, so that every row reaches the scrollback.
+  if (d.cur_row + 1 >= screen::video().rows()) {
+    scroll_screen(lister, 1);
+  } else {
+    ++d.cur_row;
+  }
+  // The terminal's cursor stays after the output: a terminal that is resized
+  // keeps the cursor's row and what is above it, never what is below.
+  screen::set_cursor(d.cur_row, 0);
+}
 
 void refill_row(Lister& lister) {
   DisplayState& d = lister.display;
@@ -90,7 +104,9 @@ void compose_line(Lister& lister, std::string_view text, int value, ComposeMode 
       d.cur_col += value;
       break;
     case COMPOSE_START:
+      follow_terminal(lister);
       d.page_lines = 0;
+      d.rows_since_pause = 0;
       d.cur_col = 0;
       refill_row(lister);
       d.cur_row = screen::bios().cursor_row;
@@ -100,17 +116,16 @@ void compose_line(Lister& lister, std::string_view text, int value, ComposeMode 
 }
 
 void scroll_screen(Lister& lister, int lines) {
-  // The BIOS scroll on every adapter. Line feeds on standard output (the CGA
-  // way of avoiding snow) scroll only once the cursor has reached the bottom
-  // row, and the cursor stays where the listing started: rows written at the
-  // bottom would overwrite each other. A host terminal has no snow.
+  // The BIOS scroll on every adapter (a host terminal has no snow for line
+  // feeds to avoid), over the whole screen, which is the terminal's: a
+  // 25-row adapter's rows scroll into the scrollback as the terminal's do.
   screen::VideoBuffer& video = screen::video();
-  video.scroll_up(0, 0, lister.display.screen_rows - 1, video.cols() - 1, lines,
-                  lister.display.start_attr);
+  video.scroll_up(0, 0, video.rows() - 1, video.cols() - 1, lines, lister.display.start_attr);
 }
 
 void pause_screen(Lister& lister) {
-  const DisplayState& d = lister.display;
+  DisplayState& d = lister.display;
+  d.rows_since_pause = 0;
   screen::scr_put_text(d.cur_row, d.cur_col, lister.settings.normal_color, kPausePrompt);
   screen::set_cursor(d.cur_row, kPauseCursorCol);
   // An extended key arrives whole (0, then its scan code) in one read.

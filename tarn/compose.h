@@ -26,6 +26,10 @@ void compose_line(Lister& lister, std::string_view text, int value, ComposeMode 
 // frame_color; cells past the template's 80 columns are blanks.
 void refill_row(Lister& lister);
 
+// Moves the composer to the next row, scrolling the whole screen at its
+// bottom; the cursor follows, at the start of that row.
+void next_row(Lister& lister);
+
 // Scrolls the whole screen up by `lines`, new rows in start_attr.
 void scroll_screen(Lister& lister, int lines);
 

@@ -29,6 +29,10 @@ struct DisplayState {
   uint8_t start_attr = 0x07;      // text attribute when the program started
   uint8_t search_attrib = 0;      // attribute mask of the directory searches
   bool composer_started = false;  // COMPOSE_START has run: cur_row is a screen row
+  // The BIOS reports the terminal's rows (EGA and VGA without a 43/50-line
+  // switch): screen_rows follows the terminal when it is resized.
+  bool rows_follow_terminal = false;
+  int rows_since_pause = 0;  // rows ended by the composer since the last pause
   // The row above cur_row is a footer's empty row, passed over unwritten; no
   // row has been ended since.
   bool after_empty_row = false;

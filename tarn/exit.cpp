@@ -7,6 +7,7 @@
 #include "screen/kit.h"
 #include "screen/pc.h"
 #include "tarn/compose.h"
+#include "tarn/paging.h"
 #include "tarn/plain_output.h"
 
 namespace tarn {
@@ -88,6 +89,7 @@ uint16_t wait_for_key(Lister& lister) {
 }
 
 void exit_lister(Lister& lister, int code) {
+  follow_terminal(lister);
   const bool colour = lister.opt2(settings::OPT2_COLOR);
   if (code == 1 || code == 2) {
     if (colour) {
@@ -99,8 +101,12 @@ void exit_lister(Lister& lister, int code) {
   }
   if (colour) exit_colour(lister);
   if (returns_to_25_lines(lister)) {
-    write_plain(lister, kReturnPrompt);
-    wait_for_key(lister);
+    // A prompt is for the eye: output to a pipe or a file never waits.
+    if (lister.listing.out_is_terminal) {
+      write_plain(lister, kReturnPrompt);
+      wait_for_key(lister);
+      write_plain(lister, "\n");  // the shell starts on a fresh line
+    }
     screen::scr_set_lines(25);
   }
   end_run(lister, 0);

@@ -4,6 +4,7 @@
 
 #include "dos/disk.h"
 #include "dos/find.h"
+#include "screen/pc.h"
 #include "tarn/compose.h"
 #include "tarn/entry_format.h"
 #include "tarn/exit.h"
@@ -94,12 +95,9 @@ std::string rule_with_joints(const Lister& lister, uint8_t joint) {
 
 void compose_empty_row(Lister& lister) {
   DisplayState& d = lister.display;
+  follow_terminal(lister);
   d.cur_col = 0;
-  if (d.cur_row + 1 >= d.screen_rows) {
-    scroll_screen(lister, 1);
-  } else {
-    ++d.cur_row;
-  }
+  next_row(lister);
   d.after_empty_row = true;
 }
 
@@ -152,9 +150,21 @@ void print_totals(Lister& lister, size_t count) {
               concat({std::to_string(count), " files totalling ", group_digits(l.list_bytes),
                       " bytes, occupying ", group_digits(l.list_space), " bytes of disk space\n"}));
   count_line(lister);
-  write_plain(lister, concat({"Disk capacity = ", group_digits(l.disk.disk_capacity),
-                              " bytes         Available disk space = ",
-                              group_digits(l.disk.disk_free), " bytes\n"}));
+  const std::string capacity =
+      concat({"Disk capacity = ", group_digits(l.disk.disk_capacity), " bytes"});
+  const std::string free_space =
+      concat({"Available disk space = ", group_digits(l.disk.disk_free), " bytes"});
+  const std::string line = concat({capacity, "         ", free_space});
+  // A terminal narrower than the line would wrap it: the free space goes on
+  // its own line, ending where the rule ends, as the colour footer has it.
+  if (lister.listing.out_is_terminal &&
+      text_width(line) > static_cast<size_t>(screen::terminal_cols())) {
+    write_plain(lister, capacity + "\n");
+    count_line(lister);
+    write_plain(lister, pad_left(free_space, kPlainWidth) + "\n");
+    return;
+  }
+  write_plain(lister, line + "\n");
 }
 
 }  // namespace tarn

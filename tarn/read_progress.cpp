@@ -8,6 +8,7 @@
 #include "screen/screen_text.h"
 #include "tarn/entry_format.h"
 #include "tarn/figures.h"
+#include "tarn/paging.h"
 #include "tarn/plain_output.h"
 
 namespace tarn {
@@ -97,7 +98,10 @@ void ReadProgress::show(const std::string& text) {
     // On the row the composer fills next, through the screen; the cells under
     // it come back when it is erased, so nothing of it stays or scrolls.
     screen::VideoBuffer& video = screen::video();
+    // A resize moves the rows: the line stays on the row the composer fills next.
+    follow_terminal(lister_);
     const int row = lister_.display.cur_row;
+    if (shown_) row_ = row;
     if (!shown_) {
       row_ = row;
       saved_.clear();
@@ -122,6 +126,8 @@ void ReadProgress::erase() {
   shown_ = false;
   if (row_ >= 0) {
     screen::VideoBuffer& video = screen::video();
+    follow_terminal(lister_);
+    row_ = lister_.display.cur_row;
     for (int col = 0; col < video.cols() && col < static_cast<int>(saved_.size()); ++col) {
       video.set(row_, col, saved_[static_cast<size_t>(col)]);
     }

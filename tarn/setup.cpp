@@ -24,10 +24,12 @@ void setup_display(Lister& lister) {
     case 4:  // VGA mono: the box characters always show
       options2 &= static_cast<uint16_t>(~OPT2_ASCII);
       d.screen_rows = font_rows(lister);
+      d.rows_follow_terminal = true;
       break;
     case 9:   // EGA colour
     case 11:  // VGA colour
       d.screen_rows = font_rows(lister);
+      d.rows_follow_terminal = true;
       break;
     case 8:   // CGA
     case 10:  // MCGA colour
@@ -60,13 +62,16 @@ void setup_display(Lister& lister) {
       if (screen::scr_set_lines(lines) == 0) {
         if (options2 & OPT2_LINES_RETURN) d.restore_rows = 25;
         d.screen_rows = lines;
+        d.rows_follow_terminal = false;
         break;
       }
     }
   }
 
-  // Colour output needs a terminal: without one it falls back to plain output.
-  if ((options & (OPT_HELP | OPT_INFO)) || (options2 & OPT2_ASCII) || !lister.has_terminal) {
+  // Colour output needs a terminal, and standard output on it: otherwise it
+  // falls back to plain output, which goes where standard output goes.
+  if ((options & (OPT_HELP | OPT_INFO)) || (options2 & OPT2_ASCII) || !lister.has_terminal ||
+      !lister.listing.out_is_terminal) {
     options2 &= static_cast<uint16_t>(~OPT2_COLOR);
   }
 

@@ -44,8 +44,11 @@ TEST(AutomataTorus, AKeyEndsTheRunAndThePictureStays) {
   EXPECT_EQ(s->modes_now(), s->modes_at_start());
   EXPECT_TRUE(s->screen().cursor_visible());
   EXPECT_TRUE(s->screen().pen_is_default());
-  EXPECT_TRUE(s->row(22).starts_with("Generation :")) << s->dump();
+  // The last picture stays, moved up by one row: it fills the terminal, and
+  // the shell goes on below it.
+  EXPECT_TRUE(s->row(21).starts_with("Generation :")) << s->dump();
   EXPECT_EQ(s->cell(0, 0).bg, 7) << "the last picture stays";
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{24, 0}));
 }
 
 // The key test only asks whether a key waits: the key that ends torus stays in

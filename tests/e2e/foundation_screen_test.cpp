@@ -78,7 +78,7 @@ TEST(FoundationScreen, ColoursAndCharactersLandInTheirCells) {
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
   EXPECT_EQ(s->row(0), "ABCDEF☺│GH");
   EXPECT_EQ(s->row(16), "Kit text");
-  EXPECT_EQ(s->cursor(), (harness::CursorPos{19, 5})) << "left where the console's cursor was";
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{20, 0})) << "on a fresh line below the picture";
   EXPECT_EQ(s->captured_stdout(), "colors done\n");
 }
 

@@ -53,7 +53,8 @@ TEST(ScrubberRun, RunScreenAfterDeletionsAndFinished) {
   list_line(want, 3, " EMPTY.TXT    deleted");
   list_line(want, 4, " FOO.BAK      deleted");
   expect_screen(*s, want);
-  EXPECT_EQ(s->cursor(), (harness::CursorPos{0, 0}));
+  // The shell goes on below the last picture.
+  EXPECT_EQ(s->cursor(), (harness::CursorPos{24, 0}));
   EXPECT_TRUE(s->screen().cursor_visible());
   EXPECT_FALSE(fs::exists(files[0]));
   EXPECT_TRUE(fs::exists(files[1]));

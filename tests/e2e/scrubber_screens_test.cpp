@@ -28,7 +28,9 @@ std::unique_ptr<harness::PtySession> ended(std::vector<std::string> args,
 }
 
 void expect_orderly_end(const harness::PtySession& s) {
-  EXPECT_EQ(s.cursor(), (harness::CursorPos{0, 0}));
+  // The shell goes on at the start of a fresh line below the last picture.
+  EXPECT_EQ(s.cursor().col, 0);
+  for (int r = s.cursor().row; r < 25; ++r) EXPECT_EQ(s.row(r), "") << r << "\n" << s.dump();
   EXPECT_TRUE(s.screen().cursor_visible());
   EXPECT_EQ(s.modes_now(), s.modes_at_start());
 }

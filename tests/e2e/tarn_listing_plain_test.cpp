@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/expected_text.h"
+#include "tests/e2e/paged_run.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
 
@@ -486,18 +487,24 @@ TEST_F(TarnListingPlain, ControlCharactersAndWideLettersWhenRedirected) {
 
 TEST_F(TarnListingPlain, PausesAfterCountedLines) {
   // The count starts at 7 and the plain header is not counted: with 25 rows
-  // the first prompt comes after 18 counted lines, the next 24 later. Without
-  // a terminal the run goes on at once.
+  // the first prompt comes after 18 counted lines, the next 24 later. A page
+  // pauses only on the terminal, where Enter goes on.
   for (int i = 0; i < 40; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "f%02d.txt", i);
     ASSERT_TRUE(drive_.make_file(name, 1, {utc(2020, 1, 1, 0, 0, 0)}));
   }
-  const harness::PlainResult r = run({"-1", "*.txt"}, true);
-  EXPECT_EQ(r.status.describe(), "exit 0");
-  std::vector<std::string> out_lines;
-  std::istringstream in(r.out);
-  for (std::string line; std::getline(in, line);) out_lines.push_back(line);
+  harness::PtyOptions options;
+  options.program = harness::built_program("tarn");
+  options.args = {"-1k", "*.txt"};
+  options.cols = 100;  // the footer's line fits
+  options.cwd = drive_.path();
+  options.env["DOSDRIVES"] = drive_.dosdrives('C');
+  options.env["TARN"] = std::nullopt;
+  options.env["TZ"] = "UTC";
+  const paged_run::PagedRun paged = paged_run::run_paged(options);
+  EXPECT_EQ(paged.status.describe(), "exit 0");
+  const std::vector<std::string>& out_lines = paged.lines;
   // The banner (2 lines) and the header (5), then f00 to f39.
   ASSERT_EQ(out_lines.size(), 7u + 40u + 2u + 3u);
   EXPECT_EQ(out_lines[7 + 17], "f17     .txt       1  a____  00:00:00  Jan 01, 2020");
@@ -508,6 +515,12 @@ TEST_F(TarnListingPlain, PausesAfterCountedLines) {
   EXPECT_EQ(out_lines[7 + 19 + 23].substr(0, 9), "40 files ");
   EXPECT_EQ(out_lines[7 + 19 + 24], kPrompt);
   EXPECT_EQ(out_lines[7 + 19 + 25].substr(0, 16), "Disk capacity = ");
+
+  // Without a terminal standard output is no page: no pause, no prompt.
+  const harness::PlainResult r = run({"-1", "*.txt"}, true);
+  EXPECT_EQ(r.status.describe(), "exit 0");
+  EXPECT_EQ(r.out.find(kPrompt), std::string::npos);
+  EXPECT_NE(r.out.find("f39     .txt"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/paged_run.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
 
@@ -120,11 +121,11 @@ class TarnPlain : public testing::Test {
 };
 
 TEST_F(TarnPlain, HelpTextExactWithItsPause) {
-  // Pausing is on in the default settings: without a terminal the prompt is
-  // written and the run goes on at once; the first comes after line 22.
+  // Pausing is on in the default settings, but without a terminal standard
+  // output is no page: no prompt, and nothing waits.
   const harness::PlainResult r = run({"-?"});
   EXPECT_EQ(r.status.describe(), "exit 0");
-  EXPECT_EQ(r.out, kBanner + help_text({22}));
+  EXPECT_EQ(r.out, kBanner + help_text());
   EXPECT_EQ(r.err, "");
 }
 
@@ -134,10 +135,10 @@ TEST_F(TarnPlain, OptionsThatChangeTheHelpRun) {
     std::string expected;
   } cases[] = {
       {{"-?", "-p"}, kBanner + help_text()},
-      {{"-P", "/?"}, kBanner + help_text()},                  // upper case, "/" groups
-      {{"-?", "-d"}, kBanner + help_text({22})},              // help, no tree
-      {{"-b?"}, help_text({22})},                             // batch mode: no banner
-      {{"-k", "-?", "-j", "-c"}, kBanner + help_text({22})},  // colour and frames do not matter
+      {{"-P", "/?"}, kBanner + help_text()},              // upper case, "/" groups
+      {{"-?", "-d"}, kBanner + help_text()},              // help, no tree
+      {{"-b?"}, help_text()},                             // batch mode: no banner
+      {{"-k", "-?", "-j", "-c"}, kBanner + help_text()},  // colour and frames do not matter
   };
   for (const auto& c : cases) {
     const harness::PlainResult r = run(c.args);
@@ -147,14 +148,29 @@ TEST_F(TarnPlain, OptionsThatChangeTheHelpRun) {
 }
 
 TEST_F(TarnPlain, InformationThenHelpPagedFromThree) {
-  // Counting from 3: a prompt after the 22 information lines, then 24 lines later.
+  // On the terminal, counting from 3: a prompt after the 22 information
+  // lines, then 24 lines later; Enter goes on at each.
   std::string expected = kBanner;
   for (const char* line : kInformation) expected += std::string(line) + "\n";
   expected += kPrompt + "\n" + help_text({24});
+  harness::PtyOptions options;
+  options.program = harness::built_program("tarn");
+  options.args = {"-v", "-?"};
+  options.cwd = drive_.path();
+  options.env["DOSDRIVES"] = drive_.dosdrives('C');
+  options.env["TARN"] = std::nullopt;
+  const paged_run::PagedRun paged = paged_run::run_paged(options);
+  EXPECT_EQ(paged.status.describe(), "exit 0");
+  std::vector<std::string> want = lines_of(expected);
+  for (std::string& line : want) line.erase(line.find_last_not_of(' ') + 1);
+  EXPECT_EQ(paged.lines, want);
+  EXPECT_EQ(paged.lines.size(), 2u + 22u + 35u + 2u);
+
+  // Without a terminal the same text without the prompts.
   const harness::PlainResult r = run({"-v", "-?"});
   EXPECT_EQ(r.status.describe(), "exit 0");
-  EXPECT_EQ(r.out, expected);
-  EXPECT_EQ(lines_of(r.out).size(), 2u + 22u + 35u + 2u);
+  EXPECT_EQ(lines_of(r.out).size(), 2u + 22u + 35u);
+  EXPECT_EQ(r.out.find(kPrompt), std::string::npos);
 }
 
 TEST_F(TarnPlain, InvalidDriveEndsWithCode1EvenWithHelp) {
@@ -171,7 +187,7 @@ TEST_F(TarnPlain, EnvironmentVariableNamedAfterTheProgramFile) {
   // "  -p" turns pausing off (the blanks are dropped); "-p" on the command line
   // turns it back on.
   EXPECT_EQ(run({"-?"}, {{"TARN", "  -p"}}).out, kBanner + help_text());
-  EXPECT_EQ(run({"-?", "-p"}, {{"TARN", "-p"}}).out, kBanner + help_text({22}));
+  EXPECT_EQ(run({"-?", "-p"}, {{"TARN", "-p"}}).out, kBanner + help_text());
   // The variable can ask for help by itself.
   EXPECT_EQ(run({}, {{"TARN", "-?p"}}).out, kBanner + help_text());
 
@@ -180,7 +196,7 @@ TEST_F(TarnPlain, EnvironmentVariableNamedAfterTheProgramFile) {
   std::filesystem::copy_file(harness::built_program("tarn"), copy);
   ::chmod(copy.c_str(), 0755);
   EXPECT_EQ(run({"-?"}, {{"DIRX", "-p"}}, copy).out, kBanner + help_text());
-  EXPECT_EQ(run({"-?"}, {{"TARN", "-p"}}, copy).out, kBanner + help_text({22}));
+  EXPECT_EQ(run({"-?"}, {{"TARN", "-p"}}, copy).out, kBanner + help_text());
 }
 
 }  // namespace

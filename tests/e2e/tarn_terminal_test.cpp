@@ -143,22 +143,19 @@ TEST_F(TarnTerminal, PlainPauseEscEndsWithCode1) {
   EXPECT_FALSE(s->screen().contains("NOTE: items")) << "nothing after the Esc";
 }
 
-TEST_F(TarnTerminal, RedirectedHelpStillWaitsForAKey) {
+TEST_F(TarnTerminal, RedirectedHelpNeverWaits) {
+  // Standard output to a pipe is no page to read, even with the terminal
+  // there: no prompt, no wait, and the terminal is not touched.
   harness::PtyOptions options;
   options.stdout_to = Redirect::pipe();
   auto s = start("tarn", {"-?"}, 25, options);
   ASSERT_TRUE(s);
-  s->settle(Millis(300), Millis(3000));
-  EXPECT_TRUE(s->running()) << "waits at the prompt";
-  EXPECT_EQ(s->captured_stdout().find("NOTE: items"), std::string::npos);
-  ASSERT_TRUE(s->send_key(Key::Enter));
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
   const std::string& out = s->captured_stdout();
-  EXPECT_NE(
-      out.find("   -3 *     Displays data in 43/50 lines, then return to 25.\n" + kPause + "\n"),
-      std::string::npos)
-      << out;
+  EXPECT_EQ(out.find(kPause), std::string::npos) << out;
   EXPECT_EQ(out.substr(out.size() - 48), "NOTE: items with a * after the flag are TOGGLES\n");
+  EXPECT_EQ(s->terminal_output(), "");
+  EXPECT_EQ(s->modes_now(), s->modes_at_start());
 }
 
 TEST_F(TarnTerminal, PlainHelpOnTheTerminalStaysInOrder) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <regex>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/expected_text.h"
+#include "tests/e2e/paged_run.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
 
@@ -360,15 +362,33 @@ TEST_F(TarnTreePlain, BoxCharactersWithoutOptionJ) {
 }
 
 TEST_F(TarnTreePlain, PauseCountsRulesHeadingsAndLinesButNotTheLabelOrFooter) {
-  // Pausing is on in the default settings; without a terminal the prompt is
-  // written and the run goes on. The count starts at 7, the heading adds 6,
+  // Pausing is on in the default settings; a page pauses only on the
+  // terminal, where Enter goes on. The count starts at 7, the heading adds 6,
   // so on 25 rows the prompt follows the 12th tree line.
   for (int i = 0; i < 13; ++i) ASSERT_TRUE(drive_.make_dir("top/d" + std::to_string(i)));
-  const std::vector<std::string> got = tree({"-d", "-j", "c:\\top"});
+  harness::PtyOptions options;
+  options.program = harness::built_program("tarn");
+  options.args = {"-d", "-j", "c:\\top"};
+  options.cols = 100;  // the footer's line fits
+  options.cwd = drive_.path();
+  options.env["DOSDRIVES"] = drive_.dosdrives('C');
+  options.env["TARN"] = std::nullopt;
+  const paged_run::PagedRun run = paged_run::run_paged(options);
+  EXPECT_EQ(run.status.describe(), "exit 0");
+  const auto start = std::find_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
+    return l.starts_with("Directory of ");
+  });
+  ASSERT_NE(start, run.lines.end());
+  const std::vector<std::string> got(start, run.lines.end());
   ASSERT_EQ(got.size(), 7u + 14u + 1u + 2u);
   for (size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i] == "Press any key to continue (or ESC to exit)", i == 19) << i << got[i];
   }
+
+  // Without a terminal standard output is no page: no pause, no prompt.
+  const std::vector<std::string> plain = tree({"-d", "-j", "c:\\top"});
+  EXPECT_EQ(plain.size(), 7u + 14u + 2u);
+  for (const std::string& line : plain) EXPECT_EQ(line.find("Press any key"), std::string::npos);
 }
 
 TEST_F(TarnTreePlain, LongPathPutsTheVolumeLabelOnItsOwnLine) {

@@ -117,7 +117,16 @@ TEST(Presenter, InlineScrollBecomesLineFeedsAtTheBottom) {
   p.assume_shown(v);
   v.scroll_up(0, 0, 2, 3, 1, 0x07);
   write_text(v, 2, 0, "dddd");
-  EXPECT_EQ(render(p, v, b), "\x1b[3H\n\x1b[0;37;40mdddd\x1b[3H\x1b[?25h");
+  // Where the terminal's cursor is not known, the bottom row is found by
+  // position; a row that reaches the last column ends with a carriage return.
+  EXPECT_EQ(render(p, v, b), "\x1b[3H\n\x1b[0;37;40mdddd\r\x1b[?25h");
+
+  // Known, it is reached by relative moves only.
+  p.assume_shown(v);
+  p.set_cursor_known(0, 2);
+  v.scroll_up(0, 0, 2, 3, 1, 0x07);
+  write_text(v, 2, 0, "eeee");
+  EXPECT_EQ(render(p, v, b), "\x1b[2B\r\n\x1b[0;37;40meeee\r");
 }
 
 TEST(Presenter, InlineScrollSendsRowsThatWereNeverPresented) {
@@ -128,18 +137,20 @@ TEST(Presenter, InlineScrollSendsRowsThatWereNeverPresented) {
   Presenter p(PresentForm::Inline);
   p.set_terminal_size(2, 2);
   p.assume_shown(v);
+  p.set_cursor_known(1, 0);
   write_text(v, 0, 0, "AA");
   write_text(v, 1, 0, "BB");
   v.scroll_up(0, 0, 1, 1, 1, 0x07);
   write_text(v, 1, 0, "CC");
   v.scroll_up(0, 0, 1, 1, 1, 0x07);
   write_text(v, 1, 0, "DD");
-  // Each row is brought up to date just before its line feed pushes it out,
-  // with the attributes reset so that the new row stays plain.
+  // From the first row that differs, every row in order, each new one
+  // brought in by a line feed at the bottom with the attributes reset first
+  // (or the new row fills with the background colour).
   EXPECT_EQ(render(p, v, b),
-            "\x1b[H\x1b[0;37;40mAA\x1b[2H\x1b[0m\n"
-            "\x1b[H\x1b[0;37;40mBB\x1b[2H\x1b[0m\n"
-            "\x1b[H\x1b[0;37;40mCC\x1b[2HDD\x1b[2H\x1b[?25h");
+            "\x1b[A\x1b[0;37;40mAA\r\nBB\r"
+            "\x1b[0m\n\x1b[0;37;40mCC\r"
+            "\x1b[0m\n\x1b[0;37;40mDD\r\x1b[?25h");
 }
 
 // A terminal emulator that reads the presenter's bytes back, with scrollback.
@@ -162,7 +173,13 @@ class Emulator {
   Emulator& operator=(const Emulator&) = delete;
 
   void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  void resize(int rows, int cols) { vterm_set_size(vt_, rows, cols); }
   VTermState* state() const { return vterm_obtain_state(vt_); }
+  VTermPos cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(state(), &pos);
+    return pos;
+  }
 
   VTermScreenCell cell(int row, int col) const {
     VTermScreenCell c{};
@@ -271,6 +288,69 @@ TEST(Presenter, EmulatedInlineScrollFillsTheScrollback) {
   // The fresh bottom row was not filled with the rows' blue background.
   VTermScreenCell corner = term.cell(kRows - 1, kCols - 1);
   EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&corner.bg));
+}
+
+// The terminal is resized while a stream of rows is on its way (shrunk, then
+// grown): the terminal moves what it shows keeping the cursor's row, the rest
+// of the stream goes on from there, and once the presenter follows the
+// resize every row is in the scrollback or on the screen once, in order.
+TEST(Presenter, EmulatedInlineStreamSurvivesResizesOnTheWay) {
+  constexpr int kCols = 10;
+  for (const int to_rows : {3, 9}) {
+    SCOPED_TRACE(to_rows);
+    int rows = 6;
+    VideoBuffer v(rows, kCols);
+    v.keep_scrolled_rows(true);
+    BiosState b;
+    Presenter p(PresentForm::Inline);
+    p.set_terminal_size(rows, kCols);
+    p.assume_shown(v);
+    p.set_cursor_known(0, 0);
+    Emulator term(rows, kCols);
+    int row = 0;
+    int next_line = 0;
+    // Rows as the lister writes them, the cursor after the last one.
+    auto write_lines = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        write_text(v, row, 0, "line" + std::to_string(next_line++));
+        if (row + 1 == rows) {
+          v.scroll_up(0, 0, rows - 1, kCols - 1, 1, 0x07);
+        } else {
+          ++row;
+        }
+      }
+      b.cursor_row = row;
+    };
+    write_lines(20);
+    const std::string bytes = render(p, v, b);
+    term.feed(bytes.substr(0, bytes.size() / 2));
+    term.resize(to_rows, kCols);
+    term.feed(bytes.substr(bytes.size() / 2));
+
+    // The screen layer's part: where is the cursor now, and the buffer follows.
+    const VTermPos at = term.cursor();
+    const int moved_up = row - at.row;
+    VideoBuffer next(to_rows, kCols);
+    next.keep_scrolled_rows(true);
+    for (int r = 0; r < to_rows; ++r) {
+      for (int c = 0; c < kCols; ++c) next.set(r, c, v.cell(r + moved_up, c));
+    }
+    p.follow_resize(next, moved_up, at.row, at.col, to_rows, kCols);
+    v = next;
+    rows = to_rows;
+    row = at.row;
+    write_lines(12);
+    term.feed(render(p, v, b));
+
+    std::vector<std::string> seen = term.scrollback;
+    for (int r = 0; r < term.cursor().row; ++r) seen.push_back(term.row_text(r, kCols));
+    std::vector<std::string> expected;
+    for (int i = 0; i < next_line; ++i) {
+      std::string line = "line" + std::to_string(i);
+      expected.push_back(line + std::string(kCols - line.size(), ' '));
+    }
+    EXPECT_EQ(seen, expected);
+  }
 }
 
 // After Ctrl-Z and fg the shell's job lines have scrolled the terminal: a

@@ -3,6 +3,8 @@
 // rows through the composer (or as plain lines), then the lister's own exit
 // with code 0, or with CODE when given.
 // Usage: tarn_compose_driver COUNT[:CODE] [-options...]
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   screen::start(screen::Presentation::Inline);
   tarn::Lister lister = tarn::make_lister(settings::default_settings());
   lister.has_terminal = screen::has_screen();
+  lister.listing.out_is_terminal = isatty(lister.out->fd()) != 0;
   lister.display.start_attr = screen::con_current_attr();
   screen::scr_video_init();
   screen::present();  // as the lister does, before anything goes to standard output

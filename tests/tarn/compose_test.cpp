@@ -52,7 +52,10 @@ TEST_F(ComposeTest, BannerRowCopiesTheTextAndOneCellMore) {
   EXPECT_EQ(lister_.display.cur_row, 4);
   EXPECT_EQ(lister_.display.cur_col, 0);
   EXPECT_EQ(lister_.display.page_lines, 1);
-  EXPECT_EQ(screen::bios().cursor_row, 3);  // the cursor does not move
+  // The cursor follows the output, at the start of the row after it, where a
+  // terminal that is resized keeps what is above.
+  EXPECT_EQ(screen::bios().cursor_row, 4);
+  EXPECT_EQ(screen::bios().cursor_col, 0);
 }
 
 TEST_F(ComposeTest, TextThatDoesNotFitMovesToTheNextRow) {

@@ -16,8 +16,9 @@ namespace {
 
 const std::string kPrompt = "Press any key to continue (or ESC to exit)";
 
-// Plain output into a temporary file, on a 25-row screen without a terminal
-// (every pause goes on at once, as after a key other than Esc).
+// Plain output into a temporary file taken for the terminal, on a 25-row
+// screen without a terminal (every pause goes on at once, as after a key
+// other than Esc).
 class PagingTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -27,6 +28,8 @@ class PagingTest : public testing::Test {
     ASSERT_NE(file_, nullptr);
     out_ = std::make_unique<screen::CheckedOutput>(fileno(file_));
     lister_.out = out_.get();
+    // The file stands for the terminal: only there does a page pause.
+    lister_.listing.out_is_terminal = true;
   }
   void TearDown() override { std::fclose(file_); }
   std::string output() {
@@ -90,6 +93,13 @@ TEST_F(PagingTest, WithoutPauseNoPrompt) {
   const std::string text = output();
   EXPECT_EQ(text.find(kPrompt), std::string::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 22 + 35);
+}
+
+TEST_F(PagingTest, OutputThatIsNoTerminalNeverPauses) {
+  lister_.listing.out_is_terminal = false;
+  lister_.display.plain_lines = 7;
+  write_lines(1, 60);
+  EXPECT_EQ(output().find(kPrompt), std::string::npos);
 }
 
 TEST(HelpText, LinesAsShown) {

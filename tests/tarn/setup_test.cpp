@@ -20,6 +20,7 @@ Lister lister_for(Adapter adapter, uint16_t options, uint16_t options2, int term
   lister.options = options;
   lister.options2 = options2;
   lister.has_terminal = true;
+  lister.listing.out_is_terminal = true;
   return lister;
 }
 
@@ -119,6 +120,13 @@ TEST(SetupDisplay, OptionWordsAdjusted) {
     EXPECT_EQ(lister.display.columns, c.columns) << "case " << i;
     EXPECT_EQ(lister.display.search_attrib, c.search_attrib) << "case " << i;
   }
+}
+
+TEST(SetupDisplay, ColourFallsBackToPlainWhenStandardOutputIsNoTerminal) {
+  Lister lister = lister_for(Adapter::VgaColor, OPT_COLUMNS_4, OPT2_COLOR);
+  lister.listing.out_is_terminal = false;
+  setup_display(lister);
+  EXPECT_EQ(lister.options2 & OPT2_COLOR, 0);
 }
 
 TEST(FrameChars, SetsAndTemplates) {
