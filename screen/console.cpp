@@ -9,6 +9,7 @@
 #include "screen/layer_state.h"
 #include "screen/pc.h"
 #include "screen/screen_text.h"
+#include "screen/timings.h"
 
 namespace screen {
 namespace {
@@ -229,26 +230,6 @@ int con_read_key() {
     return 0;
   }
   return key & 0xFF;
-}
-
-namespace {
-
-// DOSDELAY as a percentage; 100 when unset or not a number from 0 up.
-long long delay_percent() {
-  static const long long percent = [] {
-    const char* value = std::getenv("DOSDELAY");
-    if (value == nullptr || *value == '\0') return 100LL;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(value, &end, 10);
-    return (*end == '\0' && parsed >= 0) ? parsed : 100LL;
-  }();
-  return percent;
-}
-
-}  // namespace
-
-std::chrono::milliseconds scaled_delay(std::chrono::milliseconds delay) {
-  return std::chrono::milliseconds(delay.count() * delay_percent() / 100);
 }
 
 void con_delay(int milliseconds) {

@@ -3,7 +3,6 @@
 // Text is code page 437 bytes (cp437_from_utf8 converts source text).
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,9 +59,6 @@ int con_read_key();
 // every timed delay (DOSDELAY=10 makes a 3000 ms pause 300 ms, 0 skips them),
 // as a turbo switch made the PC's delays shorter.
 void con_delay(int milliseconds);
-// A timed delay as DOSDELAY scales it, for programs that time a step
-// themselves (such as when a progress line first shows).
-std::chrono::milliseconds scaled_delay(std::chrono::milliseconds delay);
 
 // Text mode `mode` (2, 3 or 7; -1 for the mode in use) with or without the
 // 8x8 font: window reset to the whole screen, starting colours, screen cleared.

@@ -9,9 +9,11 @@
 #include "screen/console.h"
 #include "screen/layer_state.h"
 #include "screen/output.h"
+#include "screen/pc_internal.h"
 #include "screen/terminal.h"
 #include "screen/terminfo_keys.h"
 #include "screen/testing.h"
+#include "screen/timings.h"
 
 namespace screen {
 namespace {
@@ -19,24 +21,8 @@ namespace {
 // The PC's text mode refreshes about 70 times a second; more frames than that
 // would only slow the program down.
 constexpr auto kPresentInterval = std::chrono::microseconds(1000000 / 70);
-// The keyboard is polled at most this often by key tests.
-// A lone Esc is told from the start of a sequence by this wait.
-constexpr auto kEscWait = std::chrono::milliseconds(50);
-// A reply to the cursor query may reach us in pieces (a slow link splits
-// writes): once it has begun, its rest is awaited this long before the bytes
-// count as keys.
-constexpr auto kReplyRestWait = std::chrono::milliseconds(1000);
-constexpr int kCursorQueryTimeoutMs = 500;
+constexpr auto kCursorQueryTimeout = std::chrono::milliseconds(500);
 constexpr Cell kBlank{' ', 0x07};
-
-PcState& pc() {
-  return layer().pc;
-}
-
-// How long pending bytes wait for the rest of their sequence.
-std::chrono::milliseconds pending_wait(const KeyDecoder& decoder) {
-  return decoder.cursor_report_begun() ? kReplyRestWait : kEscWait;
-}
 
 bool is_mono_adapter(Adapter a) {
   int code = static_cast<int>(a);
@@ -45,51 +31,6 @@ bool is_mono_adapter(Adapter a) {
 
 RenderMode render_mode() {
   return pc().bios.monochrome() ? RenderMode::Mono : RenderMode::Colour;
-}
-
-void take_events(std::vector<KeyEvent>& events) {
-  PcState& s = pc();
-  for (const KeyEvent& e : events) {
-    switch (e.kind) {
-      case KeyEvent::Kind::Break:
-        s.break_pending = true;
-        break;
-      case KeyEvent::Kind::CursorReport:
-        s.cursor_report = CursorPosition{e.row, e.col};
-        break;
-      case KeyEvent::Kind::Key:
-        s.keys.push_back(e.code);
-        break;
-    }
-  }
-  events.clear();
-}
-
-// Reads what the terminal has sent (waiting up to `timeout_ms`) and decodes it.
-void poll_terminal(int timeout_ms) {
-  PcState& s = pc();
-  if (take_interrupt_flag()) s.break_pending = true;
-  if (s.fd < 0) return;
-  std::string bytes;
-  bool alive = true;
-  if (s.raw) {
-    alive = read_available(s.fd, bytes, timeout_ms);
-  } else {
-    // Inline presentation: raw only while the keyboard is read.
-    RawModeGuard guard(s.fd);
-    alive = read_available(s.fd, bytes, timeout_ms);
-  }
-  s.last_poll = Clock::now();
-  std::vector<KeyEvent> events;
-  bool was_pending = s.decoder.pending();
-  s.decoder.feed(bytes, events);
-  if (s.decoder.pending()) {
-    if (!was_pending) s.pending_since = s.last_poll;
-    if (s.last_poll - s.pending_since >= pending_wait(s.decoder)) s.decoder.timeout(events);
-  }
-  take_events(events);
-  if (!alive) s.fd = -1;  // hung up: from now on nothing waits for a key
-  if (take_interrupt_flag()) s.break_pending = true;
 }
 
 // After a Ctrl-Z and fg the terminal may show anything (the shell's job
@@ -103,27 +44,6 @@ void handle_resume() {
   if (s.presentation == Presentation::FullScreen || s.located) s.presenter.repaint();
 }
 
-// Raw key mode while a key is awaited, for the inline presentation (the full
-// screen is raw all the time).
-class KeyWaitMode {
- public:
-  KeyWaitMode() {
-    PcState& s = pc();
-    if (s.fd >= 0 && !s.raw) active_ = s.raw = set_raw_mode(s.fd);
-  }
-  ~KeyWaitMode() {
-    PcState& s = pc();
-    if (!active_) return;
-    s.raw = false;
-    if (s.fd >= 0) set_cooked_mode(s.fd);
-  }
-  KeyWaitMode(const KeyWaitMode&) = delete;
-  KeyWaitMode& operator=(const KeyWaitMode&) = delete;
-
- private:
-  bool active_ = false;
-};
-
 void render_changes();
 void send_frame_bytes(bool wait);
 
@@ -136,7 +56,7 @@ std::optional<CursorPosition> ask_cursor_position() {
   KeyWaitMode raw;  // the reply is read byte by byte, never echoed
   if (!request_cursor_position(s.fd)) return std::nullopt;
   s.decoder.expect_cursor_report();
-  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kCursorQueryTimeoutMs);
+  const Clock::time_point until = Clock::now() + terminal_wait(kCursorQueryTimeout);
   while (!s.cursor_report && Clock::now() < until) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
     std::string bytes;
@@ -181,6 +101,12 @@ void follow_inline_resize() {
   s.rows_moved_up += moved_up;
 }
 
+}  // namespace
+
+PcState& pc() {
+  return layer().pc;
+}
+
 void handle_resize() {
   PcState& s = pc();
   handle_resume();
@@ -197,6 +123,8 @@ void handle_resize() {
   s.presenter.set_terminal_size(s.term_rows, s.term_cols);
   if (s.presentation == Presentation::FullScreen) s.presenter.invalidate();
 }
+
+namespace {
 
 // A cell that shows on the terminal: a character other than a blank, or a
 // background other than black.
@@ -552,56 +480,6 @@ void set_cursor_visible(bool visible) {
   pc().bios.cursor_visible = visible;
 }
 
-bool key_ready() {
-  if (check_break()) return true;  // the run ends: loops that wait for a key stop
-  present_soon();
-  PcState& s = pc();
-  if (!s.keys.empty() || s.decoder.pending()) return true;
-  // Only asks whether the terminal has input: a key that is never read stays
-  // in the terminal's queue for whatever reads the keyboard next, even after
-  // this program has ended.
-  return s.fd >= 0 && input_waiting(s.fd);
-}
-
-uint16_t read_key() {
-  if (check_break()) return keys::kEnter;
-  present();
-  PcState& s = pc();
-  KeyWaitMode raw;
-  for (;;) {
-    if (!s.keys.empty()) {
-      uint16_t key = s.keys.front();
-      s.keys.pop_front();
-      return key;
-    }
-    if (s.fd < 0) return 0x1C0D;  // nobody can type: go on as if Enter was pressed
-    // A signal that lands just before the wait begins would not interrupt
-    // it: wake now and then to see a Ctrl-Break or a resize all the same.
-    int timeout_ms = 100;
-    if (s.decoder.pending()) {
-      auto left = pending_wait(s.decoder) - (Clock::now() - s.pending_since);
-      timeout_ms = static_cast<int>(
-          std::max<long long>(1, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
-    }
-    poll_terminal(timeout_ms);
-    if (s.decoder.pending() && Clock::now() - s.pending_since >= pending_wait(s.decoder)) {
-      std::vector<KeyEvent> events;
-      s.decoder.timeout(events);
-      take_events(events);
-    }
-    handle_resize();
-    if (check_break()) return keys::kEnter;
-    if (s.keys.empty()) present();  // a resize may need a redraw
-  }
-}
-
-void flush_keys() {
-  PcState& s = pc();
-  if (s.fd >= 0) poll_terminal(0);
-  s.keys.clear();
-  layer().con.pending_scan = -1;
-}
-
 bool check_break() {
   PcState& s = pc();
   // Ctrl-C reaches us as SIGINT (the full screen keeps the interrupt character
@@ -683,10 +561,6 @@ void reset_for_tests(Adapter adapter) {
 void set_terminal_size_for_tests(int rows, int cols) {
   pc().term_rows = rows;
   pc().term_cols = cols;
-}
-
-void push_key_for_tests(uint16_t key) {
-  pc().keys.push_back(key);
 }
 
 }  // namespace screen

@@ -82,13 +82,25 @@ class Canvas {
 };
 
 // Every cell: its character and background; and its foreground where it
-// shows a character. Stops at the first few differences.
-inline void expect_screen(const harness::PtySession& s, const Canvas& want) {
+// shows a character. Stops at the first few differences. `rows_up`: the
+// picture has moved up that many rows (as when a program's end scrolls it to
+// leave a fresh line below it), blank rows coming in at the bottom.
+inline void expect_screen(const harness::PtySession& s, const Canvas& want, int rows_up = 0) {
   int failures = 0;
   for (int row = 0; row < 25 && failures < 5; ++row) {
     for (int col = 0; col < 80 && failures < 5; ++col) {
       const harness::ScreenCell got = s.cell(row, col);
-      const Canvas::Cell& w = want.at(row, col);
+      if (row + rows_up >= 25) {
+        // A row that came in below the picture: blank, in the terminal's colours.
+        if (got.text != " ") {
+          ++failures;
+          ADD_FAILURE() << "row " << row + 1 << " col " << col + 1 << ": got " << got.describe()
+                        << ", want a blank\n"
+                        << s.dump();
+        }
+        continue;
+      }
+      const Canvas::Cell& w = want.at(row + rows_up, col);
       const bool same =
           got.text == w.ch && got.bg == ansi(w.bg) && (w.ch == " " || got.fg == ansi(w.fg));
       if (!same) {

@@ -137,7 +137,11 @@ void run_confirmation(const std::vector<std::string>& args, const std::string& m
   ASSERT_TRUE(s->send_key(harness::Key::F1));
   ASSERT_TRUE(s->send("n"));
   EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
-  expect_screen(*s, want);
+  // A picture that reaches the last row moves up one, so that the shell
+  // starts on a fresh line below it.
+  bool last_row_used = false;
+  for (int col = 0; col < 80; ++col) last_row_used |= want.at(24, col).ch != " ";
+  expect_screen(*s, want, last_row_used ? 1 : 0);
   expect_orderly_end(*s);
 }
 
@@ -265,6 +269,33 @@ TEST(ScrubberScreens, PausesLastTheirTimeUnlessScaled) {
   ASSERT_TRUE(s);
   EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(2900));
   EXPECT_TRUE(s->screen().contains("No drives were selected to clean."));
+}
+
+TEST(ScrubberScreens, WithoutATerminalAnErrorScreenAlsoSaysWhyOnStandardError) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{}, "No drives were selected to clean.\n"},
+      {{"d:", "toolong"}, "TOOLONG Is not a valid file extension.\n"},
+      {{"1:"}, "1: Is not a valid drive identifier.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    harness::TempDrive drive;
+    const std::vector<std::string> command = scrubber_command(drive.path());
+    ASSERT_FALSE(command.empty());
+    harness::PlainOptions options;
+    options.program = command.front();
+    options.args.assign(command.begin() + 1, command.end());
+    options.args.insert(options.args.end(), c.args.begin(), c.args.end());
+    options.env = {{"DOSDRIVES", drive.dosdrives('D')}, {"DOSDELAY", "0"}};
+    const harness::PlainResult r = harness::run_plain(options);
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.status.describe(), "exit 0");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
@@ -42,15 +43,7 @@ class TerminalManners : public testing::Test {
  protected:
   std::unique_ptr<harness::PtySession> start(const std::string& name, std::vector<std::string> args,
                                              harness::PtyOptions options = {}) {
-    options.program = program(name);
-    options.args = std::move(args);
-    options.cwd = drive_.path();
-    options.env.try_emplace("DOSDRIVES", drive_.dosdrives('C'));
-    options.env["TARN"] = std::nullopt;
-    std::string error;
-    auto session = harness::PtySession::start(options, &error);
-    EXPECT_TRUE(session) << error;
-    return session;
+    return e2e::start_on_drive(name, std::move(args), drive_, std::move(options));
   }
   // `name` run by bash with job control, the script's $0 being the program
   // and $1 a scratch directory.
@@ -83,23 +76,26 @@ TEST_F(TerminalManners, ALateCursorReplyIsNoKey) {
   constexpr size_t kBeforeR = std::string::npos;
   for (const size_t where : {size_t{0}, size_t{2}, size_t{3}, kBeforeR}) {
     SCOPED_TRACE(where);
+    // The terminal's waits at a tenth: the query gives up after 50 ms, and
+    // a reply that has begun waits 100 ms for its rest.
     harness::PtyOptions options;
     options.hold_replies = true;
+    options.env["DOSTERMWAIT"] = "10";
     auto s = start("tarn", {"-1"}, options);
     ASSERT_TRUE(s);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
-    std::this_thread::sleep_until(started + Millis(700));
+    std::this_thread::sleep_until(started + Millis(70));
     const std::string reply = s->take_held_replies();
     ASSERT_NE(reply.find('R'), std::string::npos) << "the lister asked where the cursor is";
     const size_t cut = where == kBeforeR ? reply.size() - 1 : where;
     ASSERT_LT(cut, reply.size());
     if (cut > 0) {
       ASSERT_TRUE(s->send(reply.substr(0, cut)));
-      std::this_thread::sleep_for(Millis(300));
+      std::this_thread::sleep_for(Millis(30));
     }
     ASSERT_TRUE(s->send(reply.substr(cut)));
-    ASSERT_TRUE(s->settle(Millis(500)));
+    ASSERT_TRUE(s->settle(Millis(150)));  // past the 100 ms a begun reply waits
     EXPECT_TRUE(s->running()) << "the reply paged on";
     EXPECT_EQ(s->row(24), kPause) << s->dump();
     ASSERT_TRUE(s->send_key(Key::Escape));
