@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "screen/console.h"
 #include "screen/kit.h"
 #include "screen/pc.h"
 #include "screen/screen_text.h"
+#include "screen/timings.h"
 #include "tarn/entry_format.h"
 #include "tarn/figures.h"
 #include "tarn/paging.h"
