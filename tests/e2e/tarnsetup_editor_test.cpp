@@ -78,6 +78,9 @@ class SetupEditor : public testing::Test {
     }
     options.cwd = drive_.path();
     options.env["DOSDRIVES"] = drive_.dosdrives('C');
+    // A lone Esc is told from a sequence in 5 ms, so that waiting until the
+    // editor is idle sees every key's effect.
+    options.env["DOSTERMWAIT"] = "10";
     std::string error;
     auto session = PtySession::start(options, &error);
     EXPECT_TRUE(session) << error;
@@ -97,13 +100,13 @@ class SetupEditor : public testing::Test {
   static void keys(PtySession& s, std::initializer_list<Key> list) {
     for (Key k : list) {
       ASSERT_TRUE(s.send_key(k));
-      s.settle();
+      ASSERT_TRUE(s.wait_idle()) << s.dump();
     }
   }
   static void text(PtySession& s, std::string_view typed) {
     for (char ch : typed) {
       ASSERT_TRUE(s.send(std::string(1, ch)));
-      s.settle();
+      ASSERT_TRUE(s.wait_idle()) << s.dump();
     }
   }
   static void expect_shown(PtySession& s, std::string_view what) {
@@ -160,7 +163,7 @@ TEST_F(SetupEditor, ColoursInTheThreeColourMenus) {
   ASSERT_TRUE(s->send("\x1b[[B"));
   expect_shown(*s, " File Extensions Menu ");
   ASSERT_TRUE(s->send("\x1bOC"));
-  s->settle();
+  ASSERT_TRUE(s->wait_idle()) << s->dump();
   keys(*s, {Key::F6});
   expect_shown(*s, "Enter new background color (SPACE toggles, ESC ends): ");
   text(*s, "9");  // .COM 0x0C -> 0x9C

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -264,6 +265,65 @@ bool PtySession::settle(Millis quiet, Millis timeout) {
     auto wait = std::chrono::duration_cast<Millis>(std::min(quiet_until, deadline) - now);
     if (pump(std::max(wait, Millis(1)))) quiet_until = Clock::now() + quiet;
   }
+}
+
+namespace {
+
+// The first line of a /proc file of the process, empty when it cannot be read.
+std::string proc_line(pid_t pid, const char* file) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/" + file;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char buffer[512];
+  const ssize_t len = read(fd, buffer, sizeof buffer - 1);
+  close(fd);
+  return len > 0 ? std::string(buffer, static_cast<size_t>(len)) : std::string{};
+}
+
+// True when the process is blocked waiting for input: in a read or one of
+// the waits on descriptors (poll, select, epoll). Not in a timed sleep, a
+// wait for a child or a disk wait. Where /proc/PID/syscall cannot be read,
+// any interruptible sleep counts.
+bool waiting_for_input(pid_t pid) {
+  const std::string call = proc_line(pid, "syscall");
+  if (!call.empty()) {
+    long number = -1;
+    std::from_chars(call.data(), call.data() + call.size(), number);
+    for (const long waits : {
+             long{SYS_read},
+             long{SYS_ppoll},
+             long{SYS_pselect6},
+             long{SYS_epoll_pwait},
+#ifdef SYS_poll
+             long{SYS_poll},
+             long{SYS_select},
+             long{SYS_epoll_wait},
+#endif
+         }) {
+      if (number == waits) return true;
+    }
+    return false;
+  }
+  // "PID (NAME) STATE ...": the name may hold anything, so from its last ")".
+  const std::string stat = proc_line(pid, "stat");
+  const size_t close_paren = stat.rfind(')');
+  return close_paren != std::string::npos && close_paren + 2 < stat.size() &&
+         stat[close_paren + 2] == 'S';
+}
+
+}  // namespace
+
+bool PtySession::wait_idle(Millis timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    reap_if_exited();
+    if (exited_) return true;
+    if (pump(Millis(20))) continue;  // output still flows
+    int unread = 0;
+    if (ioctl(slave_, FIONREAD, &unread) != 0 || unread > 0) continue;
+    if (waiting_for_input(pid_)) return true;
+  }
+  return false;
 }
 
 bool PtySession::wait_for_text(std::string_view text, Millis timeout) {

@@ -56,6 +56,12 @@ class PtySession {
   // Reads output until none has come for `quiet`; false when output still
   // flows after `timeout`.
   bool settle(Millis quiet = Millis(150), Millis timeout = Millis(5000));
+  // Reads output until the program has taken every byte sent to it and
+  // waits for input again with nothing more to write: the event "it has
+  // dealt with the keys". False on timeout. A lone Esc keeps the program waiting for the
+  // rest of a sequence, so a test that sends one sets DOSTERMWAIT low enough
+  // (10: 5 ms) that this wait sees the key's effect.
+  bool wait_idle(Millis timeout = Millis(5000));
   // Reads output until `text` shows on one row of the screen; false on timeout.
   bool wait_for_text(std::string_view text, Millis timeout = Millis(5000));
   // Reads output until `done()` holds; false on timeout. For conditions on

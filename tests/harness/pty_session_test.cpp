@@ -91,6 +91,19 @@ TEST(PtySession, KeysArriveAsAnXtermSendsThem) {
       << s->dump();
 }
 
+TEST(PtySession, IdleOnceTheProgramHasTakenTheKeysAndWaitsAgain) {
+  // A program that answers each line after a pause: idle only once the
+  // answer is there and it waits for the next line.
+  auto s = start_shell("while read -r line; do sleep 0.3; echo \"got $line\"; done");
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_idle());
+  for (const char* line : {"one", "two"}) {
+    ASSERT_TRUE(s->send(std::string(line) + "\r"));
+    ASSERT_TRUE(s->wait_idle());
+    EXPECT_TRUE(s->screen().contains(std::string("got ") + line)) << s->dump();
+  }
+}
+
 TEST(PtySession, ExitCodesSignalsAndTimeouts) {
   auto code = start_shell("exit 3");
   ASSERT_TRUE(code);
