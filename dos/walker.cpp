@@ -19,12 +19,15 @@
 #include <utility>
 
 #include "dos/attributes.h"
+#include "dos/free_cores.h"
 #include "dos/thread_signals.h"
 
 namespace dos {
 namespace {
 
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Entries a reading thread keeps room for between directories.
+constexpr size_t kKeptEntries = 1024;
 
 struct FileIdHash {
   size_t operator()(const FileId& id) const {
@@ -140,7 +143,7 @@ struct Walker::State {
   int start_fd = -1;
   std::string dos_start;
   FileId start_id;
-  std::vector<WalkDir> dirs;
+  std::deque<WalkDir> dirs;
   // The directory open_dir last went through to reach its target, kept open
   // because the next directory of a breadth-first order is often its sibling.
   size_t cached_index = 0;
@@ -154,7 +157,7 @@ struct Walker::State {
   // Opens directory `index` down the chain of names from `from_fd` (the
   // directory `from`), checking each step. Keeps the last directory on the way
   // as the cache when `keep` says so.
-  int open_chain(size_t index, size_t from, int from_fd, const std::vector<WalkDir>& list,
+  int open_chain(size_t index, size_t from, int from_fd, const std::deque<WalkDir>& list,
                  int& error, bool keep) {
     std::vector<size_t> chain;  // index, its parent, ... up to (not including) `from`
     for (size_t at = index; at != from; at = list[at].parent) chain.push_back(at);
@@ -227,7 +230,7 @@ Walker::~Walker() = default;
 Walker::Walker(Walker&&) noexcept = default;
 Walker& Walker::operator=(Walker&&) noexcept = default;
 
-const std::vector<WalkDir>& Walker::dirs() const {
+const std::deque<WalkDir>& Walker::dirs() const {
   return state_->dirs;
 }
 
@@ -251,13 +254,13 @@ class TreeRead {
         options_(options),
         budget_(descriptor_budget()) {}
 
-  std::vector<WalkDir> run() {
+  std::deque<WalkDir> run() {
     WalkDir& start = dirs_.emplace_back();
     start.id = start_id_;
     seen_.emplace(start_id_, 0);
     jobs_.push_back({0, nullptr});
-    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));
-    const unsigned threads = options_.threads != 0 ? options_.threads : cores;
+    // Threads only where cores are free: on a busy machine they contend.
+    const unsigned threads = options_.threads != 0 ? options_.threads : free_cores(4);
     std::vector<std::thread> helpers;
     try {
       helpers.reserve(threads);
@@ -269,7 +272,8 @@ class TreeRead {
     work();
     for (std::thread& t : helpers) t.join();
     if (failure_) std::rethrow_exception(failure_);
-    return {std::make_move_iterator(dirs_.begin()), std::make_move_iterator(dirs_.end())};
+    seen_ = {};  // before the list goes: the caller builds on it
+    return std::move(dirs_);
   }
 
  private:
@@ -354,6 +358,9 @@ class TreeRead {
         stop(std::current_exception());
       }
       if (fd >= 0) close(fd);
+      // One large directory must not leave every thread holding room for it
+      // for the rest of the walk.
+      if (entries.capacity() > kKeptEntries) entries = {};
       --busy_;
       // Waiting threads are woken for new jobs, or to end when all is done.
       if (jobs_.size() > jobs_before || busy_ == 0 || failure_) ready_.notify_all();
@@ -422,7 +429,7 @@ void Walker::read_all(std::string_view pattern, uint8_t attr_mask, const DirVisi
 }
 
 std::vector<size_t> Walker::breadth_first() const {
-  const std::vector<WalkDir>& dirs = state_->dirs;
+  const std::deque<WalkDir>& dirs = state_->dirs;
   std::vector<char> listed(dirs.size(), 0);
   std::vector<size_t> order{0};
   listed[0] = 1;
@@ -437,7 +444,7 @@ std::vector<size_t> Walker::breadth_first() const {
 }
 
 std::vector<size_t> Walker::depth_first(std::vector<size_t>* parent_at) const {
-  const std::vector<WalkDir>& dirs = state_->dirs;
+  const std::deque<WalkDir>& dirs = state_->dirs;
   std::vector<char> listed(dirs.size(), 0);
   std::vector<size_t> order{0};
   std::vector<size_t> parents{0};
@@ -491,7 +498,7 @@ int Walker::open_start(OpenDir& out) const {
 }
 
 std::string Walker::dos_path(size_t index) const {
-  const std::vector<WalkDir>& dirs = state_->dirs;
+  const std::deque<WalkDir>& dirs = state_->dirs;
   std::vector<const std::string*> names;
   for (size_t at = index; at != 0 && at < dirs.size(); at = dirs[at].parent) {
     names.push_back(&dirs[at].name);
