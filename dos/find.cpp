@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "dos/dates.h"
 #include "dos/drives.h"
-#include "dos/free_cores.h"
 #include "dos/walker.h"
 
 namespace dos {
@@ -80,8 +80,8 @@ bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
     add_dot_entry(s.entries, handle.fd(), ".", pattern, attr_mask);
     add_dot_entry(s.entries, handle.fd(), "..", pattern, attr_mask);
   }
-  // One thread per free core, at most four, share out a large directory.
-  const unsigned cores = free_cores(4);
+  // One thread per core, at most four, share out a large directory.
+  const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));
   // A failed read of the directory ends the search as one that cannot be
   // read: a part of a listing is never given as the whole of it.
   if (handle.read(pattern, attr_mask, s.entries,

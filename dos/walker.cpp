@@ -19,7 +19,6 @@
 #include <utility>
 
 #include "dos/attributes.h"
-#include "dos/free_cores.h"
 #include "dos/thread_signals.h"
 
 namespace dos {
@@ -259,8 +258,8 @@ class TreeRead {
     start.id = start_id_;
     seen_.emplace(start_id_, 0);
     jobs_.push_back({0, nullptr});
-    // Threads only where cores are free: on a busy machine they contend.
-    const unsigned threads = options_.threads != 0 ? options_.threads : free_cores(4);
+    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));
+    const unsigned threads = options_.threads != 0 ? options_.threads : cores;
     std::vector<std::thread> helpers;
     try {
       helpers.reserve(threads);

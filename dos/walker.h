@@ -106,7 +106,7 @@ using DirVisitor = std::function<void(size_t index, const WalkDir& dir, const Op
                                       std::vector<DirEntry>& entries)>;
 
 struct WalkOptions {
-  unsigned threads = 0;     // 0: one per free core (see free_cores), at most four
+  unsigned threads = 0;     // 0: one per core, at most four
   bool with_dates = false;  // read the dates of the entries handed to the visitor
   // Test hook, called just before a directory other than the start is opened
   // (from any reading thread). The walker's test uses it to swap a directory

@@ -21,7 +21,6 @@
 
 #include "dos/drives.h"
 #include "dos/find.h"
-#include "dos/free_cores.h"
 #include "temp_tree.h"
 
 namespace {
@@ -30,16 +29,8 @@ using Paths = std::vector<std::string>;
 
 class Walk : public ::testing::Test {
  protected:
-  // Several reading threads however busy the machine is, so that the
-  // threaded walk is what the tests check.
-  void SetUp() override {
-    dos::init_drives({{'D', tree_.root(), ""}}, "/");
-    dos::set_reading_threads(4);
-  }
-  void TearDown() override {
-    dos::set_reading_threads(0);
-    dos::init_drives();
-  }
+  void SetUp() override { dos::init_drives({{'D', tree_.root(), ""}}, "/"); }
+  void TearDown() override { dos::init_drives(); }
 
   dos::Walker open_walk(const std::string& host = "") {
     int error = 0;

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include "dos/drives.h"
-#include "dos/free_cores.h"
 #include "tarn/file_table.h"
 
 namespace tarn {
@@ -24,15 +23,11 @@ namespace {
 class ScanLargeDirectory : public testing::Test {
  protected:
   void SetUp() override {
-    dos::set_reading_threads(4);  // shared out however busy the machine is
     std::string pattern = (std::filesystem::temp_directory_path() / "tarnscan.XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
   }
-  void TearDown() override {
-    dos::set_reading_threads(0);
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
   std::string root_;
 };
 

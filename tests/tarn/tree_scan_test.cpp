@@ -15,7 +15,6 @@
 #include "dos/attributes.h"
 #include "dos/drives.h"
 #include "dos/find.h"
-#include "dos/free_cores.h"
 #include "dos/identity.h"
 #include "settings/defaults.h"
 #include "tarn/figures.h"
@@ -44,14 +43,12 @@ std::string describe(const Tree& tree, size_t index) {
 class TreeScanTest : public testing::Test {
  protected:
   void SetUp() override {
-    dos::set_reading_threads(4);  // several threads however busy the machine is
     root_ = fs::temp_directory_path() / ("tarn_tree_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     dos::init_drives({{'D', root_.string(), ""}}, root_.string());
   }
   void TearDown() override {
-    dos::set_reading_threads(0);
     dos::init_drives();
     fs::remove_all(root_);
   }
