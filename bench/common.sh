@@ -56,3 +56,21 @@ measure() {
   printf '%s %s %s\n' "$(echo "$end - $start" | bc -l)" "$(echo "$user + $sys" | bc -l)" "$kib"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Load that stands for a user's busy machine: BUSY=N starts N processes that
+# each keep a core busy for the whole loop of runs (BUSY_SECONDS at most,
+# default 1800, so that none outlives a killed benchmark); stop_busy ends them.
+busy_pids=()
+start_busy() {
+  local n="${BUSY:-0}" i
+  for ((i = 0; i < n; i++)); do
+    timeout "${BUSY_SECONDS:-1800}" sh -c 'while :; do :; done' &
+    busy_pids+=("$!")
+  done
+}
+stop_busy() {
+  local pid
+  for pid in "${busy_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${busy_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  busy_pids=()
+}

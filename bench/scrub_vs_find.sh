@@ -8,13 +8,14 @@
 # Usage: bench/scrub_vs_find.sh [directories] [files-per-directory]
 #   SCRUBBER_BIN=path/to/scrubber   measure that build instead of the release build
 #   RUNS=n                          runs of each (default 15)
+#   BUSY=n                          n processes keep a core busy each during the runs
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 dirs="${1:-10000}"
 per_dir="${2:-10}"
 ensure_tools
 scrubber="$(realpath "${SCRUBBER_BIN:-$("$bench_root/scripts/setup.sh" release scrubber)/scrubber/scrubber}")"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'stop_busy; rm -rf "$work"' EXIT
 chmod 755 "$work"
 tree="$work/tree"
 mkdir -p "$tree"
@@ -39,7 +40,6 @@ measure() {
   read -r user sys <<<"$usage"
   printf '%s %s\n' "$(echo "$end - $start" | bc -l)" "$(echo "$user + $sys" | bc -l)"
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 export tree scrubber
 export AS_USER="${as_user[*]}"
 # Functions cannot carry arrays: each run rebuilds its prefix from AS_USER.
@@ -50,18 +50,20 @@ measure bash -c run_scrubber >/dev/null
 measure bash -c run_find >/dev/null
 : >"$work/scrubber.txt"
 : >"$work/find.txt"
+start_busy
 for ((i = 0; i < runs; i++)); do
   measure bash -c run_scrubber >>"$work/scrubber.txt"
   measure bash -c run_find >>"$work/find.txt"
 done
+stop_busy
 left="$(find "$tree" -type f | wc -l)"
 col() { awk -v c="$2" '{ print $c }' "$1" | median; }
 t_s="$(col "$work/scrubber.txt" 1)"
 t_f="$(col "$work/find.txt" 1)"
 c_s="$(col "$work/scrubber.txt" 2)"
 c_f="$(col "$work/find.txt" 2)"
-printf 'directories: %s  files: %s (after the runs: %s)  cores: %s  runs: %s  load average: %s\n' \
-  "$(find "$tree" -type d | wc -l)" "$((dirs * per_dir))" "$left" "$(nproc)" "$runs" \
+printf 'directories: %s  files: %s (after the runs: %s)  cores: %s  busy: %s  runs: %s  load average: %s\n' \
+  "$(find "$tree" -type d | wc -l)" "$((dirs * per_dir))" "$left" "$(nproc)" "${BUSY:-0}" "$runs" \
   "$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')"
 printf 'median wall   scrubber d: /n: %.4f s   find -xdev: %.4f s   ratio: %.2f\n' "$t_s" "$t_f" \
   "$(echo "$t_s / $t_f" | bc -l)"

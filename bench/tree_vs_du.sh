@@ -6,13 +6,14 @@
 # Usage: bench/tree_vs_du.sh [directories] [files-per-directory]
 #   TARN_BIN=path/to/tarn   measure that build instead of the release build
 #   RUNS=n                  runs of each (default 15)
+#   BUSY=n                  n processes keep a core busy each during the runs
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 dirs="${1:-10000}"
 per_dir="${2:-10}"
 ensure_tools
 tarn="$(tarn_binary)"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'stop_busy; rm -rf "$work"' EXIT
 tree="$work/tree"
 mkdir -p "$tree"
 # 100 top directories of 100 subdirectories each (for the default size); every
@@ -33,10 +34,12 @@ measure "$tarn" -dkp >/dev/null
 measure du -s --apparent-size >/dev/null
 : >"$work/tarn.txt"
 : >"$work/du.txt"
+start_busy
 for ((i = 0; i < runs; i++)); do
   measure "$tarn" -dkp >>"$work/tarn.txt"
   measure du -s --apparent-size >>"$work/du.txt"
 done
+stop_busy
 col() { awk -v c="$2" '{ print $c }' "$1" | median; }
 t_tarn="$(col "$work/tarn.txt" 1)"
 t_du="$(col "$work/du.txt" 1)"
@@ -44,8 +47,8 @@ cpu_tarn="$(col "$work/tarn.txt" 2)"
 cpu_du="$(col "$work/du.txt" 2)"
 m_tarn="$(col "$work/tarn.txt" 3)"
 m_du="$(col "$work/du.txt" 3)"
-printf 'directories: %s  files: %s  cores: %s  runs: %s  load average: %s\n' \
-  "$(find . -type d | wc -l)" "$(find . -type f | wc -l)" "$(nproc)" "$runs" \
+printf 'directories: %s  files: %s  cores: %s  busy: %s  runs: %s  load average: %s\n' \
+  "$(find . -type d | wc -l)" "$(find . -type f | wc -l)" "$(nproc)" "${BUSY:-0}" "$runs" \
   "$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo '?')"
 printf 'median wall   tarn -dkp: %.4f s   du -s: %.4f s   ratio: %.2f\n' "$t_tarn" "$t_du" \
   "$(echo "$t_tarn / $t_du" | bc -l)"

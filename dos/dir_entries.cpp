@@ -79,13 +79,18 @@ class StoredAttributes {
   std::optional<uint8_t> bits(const char* name, uint64_t device) {
     // A file system without user attributes has none to read.
     if (unsupported_ && *unsupported_ == device) return std::nullopt;
-    std::string value(32, '\0');
-    ssize_t got = read(name, value.data(), value.size());
+    // The value is short ("0x20"): a buffer on the stack, no allocation per
+    // entry; a longer one is read again at its size.
+    char small[64];
+    std::string large;
+    char* value = small;
+    ssize_t got = read(name, small, sizeof small);
     if (got < 0 && errno == ERANGE) {
       got = read(name, nullptr, 0);
       if (got < 0) return std::nullopt;
-      value.assign(static_cast<size_t>(got), '\0');
-      got = read(name, value.data(), value.size());
+      large.assign(static_cast<size_t>(got), '\0');
+      value = large.data();
+      got = read(name, large.data(), large.size());
     }
     if (got < 0) {
       // One entry tells whether its file system can hold user attributes
@@ -93,8 +98,7 @@ class StoredAttributes {
       if (errno == ENOTSUP || errno == EOPNOTSUPP) unsupported_ = device;
       return std::nullopt;
     }
-    value.resize(static_cast<size_t>(got));
-    return parse_dosattrib(value);
+    return parse_dosattrib(std::string_view(value, static_cast<size_t>(got)));
   }
 
  private:
@@ -333,13 +337,26 @@ int read_dir_entries(int dir_fd, std::string_view pattern, uint8_t attr_mask,
   const bool every_name = pattern == "????????.???" || pattern == "*.*";
   // The names first, then the facts of each, which are system calls that
   // several threads can make at once.
+  // The names are gathered in one buffer first, so that the entries are
+  // made once at their final place: a large directory grown entry by entry
+  // would hold its old and new arrays at once and move every entry.
   const size_t first = out.size();
+  std::string found_names;  // each name followed by a NUL
+  size_t count = 0;
   while (const char* found = names.next()) {
     const std::string_view name = found;
     if (name == "." || name == "..") continue;
     if (!every_name && !matches_pattern(pattern, name)) continue;
-    out.emplace_back().name = name;
+    found_names.append(name).push_back('\0');
+    ++count;
   }
+  if (out.capacity() < first + count) out.reserve(std::max(first + count, out.capacity() * 2));
+  for (size_t at = 0; at < found_names.size();) {
+    const std::string_view name(found_names.data() + at);
+    out.emplace_back().name = name;
+    at += name.size() + 1;
+  }
+  found_names = {};
   const std::span<DirEntry> read(out.data() + first, out.size() - first);
   std::vector<char> keep(read.size(), 0);
   read_facts(dir_fd, attr_mask, options, read, keep);

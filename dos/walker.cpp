@@ -25,6 +25,8 @@ namespace dos {
 namespace {
 
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Entries a reading thread keeps room for between directories.
+constexpr size_t kKeptEntries = 1024;
 
 struct FileIdHash {
   size_t operator()(const FileId& id) const {
@@ -140,7 +142,7 @@ struct Walker::State {
   int start_fd = -1;
   std::string dos_start;
   FileId start_id;
-  std::vector<WalkDir> dirs;
+  std::deque<WalkDir> dirs;
   // The directory open_dir last went through to reach its target, kept open
   // because the next directory of a breadth-first order is often its sibling.
   size_t cached_index = 0;
@@ -154,7 +156,7 @@ struct Walker::State {
   // Opens directory `index` down the chain of names from `from_fd` (the
   // directory `from`), checking each step. Keeps the last directory on the way
   // as the cache when `keep` says so.
-  int open_chain(size_t index, size_t from, int from_fd, const std::vector<WalkDir>& list,
+  int open_chain(size_t index, size_t from, int from_fd, const std::deque<WalkDir>& list,
                  int& error, bool keep) {
     std::vector<size_t> chain;  // index, its parent, ... up to (not including) `from`
     for (size_t at = index; at != from; at = list[at].parent) chain.push_back(at);
@@ -227,7 +229,7 @@ Walker::~Walker() = default;
 Walker::Walker(Walker&&) noexcept = default;
 Walker& Walker::operator=(Walker&&) noexcept = default;
 
-const std::vector<WalkDir>& Walker::dirs() const {
+const std::deque<WalkDir>& Walker::dirs() const {
   return state_->dirs;
 }
 
@@ -251,7 +253,7 @@ class TreeRead {
         options_(options),
         budget_(descriptor_budget()) {}
 
-  std::vector<WalkDir> run() {
+  std::deque<WalkDir> run() {
     WalkDir& start = dirs_.emplace_back();
     start.id = start_id_;
     seen_.emplace(start_id_, 0);
@@ -269,7 +271,8 @@ class TreeRead {
     work();
     for (std::thread& t : helpers) t.join();
     if (failure_) std::rethrow_exception(failure_);
-    return {std::make_move_iterator(dirs_.begin()), std::make_move_iterator(dirs_.end())};
+    seen_ = {};  // before the list goes: the caller builds on it
+    return std::move(dirs_);
   }
 
  private:
@@ -358,6 +361,9 @@ class TreeRead {
         stop(std::current_exception());
       }
       if (fd >= 0) close(fd);
+      // One large directory must not leave every thread holding room for it
+      // for the rest of the walk.
+      if (entries.capacity() > kKeptEntries) entries = {};
       --busy_;
       // Waiting threads are woken for new jobs, or to end when all is done.
       if (jobs_.size() > jobs_before || busy_ == 0 || failure_) ready_.notify_all();
@@ -436,7 +442,7 @@ void Walker::read_all(std::string_view pattern, uint8_t attr_mask, const DirVisi
 }
 
 std::vector<size_t> Walker::breadth_first() const {
-  const std::vector<WalkDir>& dirs = state_->dirs;
+  const std::deque<WalkDir>& dirs = state_->dirs;
   std::vector<char> listed(dirs.size(), 0);
   std::vector<size_t> order{0};
   listed[0] = 1;
@@ -451,7 +457,7 @@ std::vector<size_t> Walker::breadth_first() const {
 }
 
 std::vector<size_t> Walker::depth_first(std::vector<size_t>* parent_at) const {
-  const std::vector<WalkDir>& dirs = state_->dirs;
+  const std::deque<WalkDir>& dirs = state_->dirs;
   std::vector<char> listed(dirs.size(), 0);
   std::vector<size_t> order{0};
   std::vector<size_t> parents{0};
@@ -505,7 +511,7 @@ int Walker::open_start(OpenDir& out) const {
 }
 
 std::string Walker::dos_path(size_t index) const {
-  const std::vector<WalkDir>& dirs = state_->dirs;
+  const std::deque<WalkDir>& dirs = state_->dirs;
   std::vector<const std::string*> names;
   for (size_t at = index; at != 0 && at < dirs.size(); at = dirs[at].parent) {
     names.push_back(&dirs[at].name);

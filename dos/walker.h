@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,17 +45,17 @@ namespace dos {
 struct WalkDir {
   size_t parent = 0;  // the directory whose listing found it; the start is its own parent
   std::string name;   // host name as listed; empty for the start
+  FileId id;          // device and inode, as the parent's listing reported them
+  int depth = 0;      // levels below the start
   uint8_t attrib = kAttrDirectory;
-  FileId id;      // device and inode, as the parent's listing reported them
-  int depth = 0;  // levels below the start
   // The subdirectories the walk may enter, in the order the directory search
   // returned them (as indexes of this list). A directory met a second time
   // through another name (a bind mount) appears under both parents but is
   // read once; breadth_first() and depth_first() take it where they meet it
   // first.
   std::vector<size_t> children;
-  bool read = false;  // its listing was read (false: it could not be opened or read)
   int error = 0;      // errno of the failed open or read, 0 when read whole
+  bool read = false;  // its listing was read (false: it could not be opened or read)
 };
 
 // An open directory of a walk: reads its entries, deletes them and changes
@@ -146,8 +147,9 @@ class Walker {
   void read_all(std::string_view pattern, uint8_t attr_mask, const DirVisitor& visit = {},
                 const WalkOptions& options = {});
 
-  // Every directory found, index 0 the start (after read_all).
-  const std::vector<WalkDir>& dirs() const;
+  // Every directory found, index 0 the start (after read_all). A deque: the
+  // list grows while it is read and is handed over without a copy.
+  const std::deque<WalkDir>& dirs() const;
   FileId start_id() const;
 
   // The directories in the order a breadth-first search from the start gives

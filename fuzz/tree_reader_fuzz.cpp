@@ -26,9 +26,11 @@ namespace {
 
 constexpr uint64_t kCluster = 4096;
 
-bool same(const tarn::TreeNode& a, const tarn::TreeNode& b) {
-  return a.search_path == b.search_path && a.parent == b.parent && a.depth == b.depth &&
-         a.dir_attrib == b.dir_attrib && a.has_children == b.has_children &&
+bool same(const tarn::Tree& tree_a, const tarn::Tree& tree_b, size_t index) {
+  const tarn::TreeNode& a = tree_a.nodes[index];
+  const tarn::TreeNode& b = tree_b.nodes[index];
+  return tree_a.search_path_of(index) == tree_b.search_path_of(index) && a.parent == b.parent &&
+         a.depth == b.depth && a.dir_attrib == b.dir_attrib && a.has_children == b.has_children &&
          a.first_child == b.first_child && a.last_child == b.last_child &&
          a.own_bytes == b.own_bytes && a.own_space == b.own_space &&
          a.total_bytes == b.total_bytes && a.total_space == b.total_space;
@@ -92,12 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tarn::Lister lister = tarn::make_lister(settings::default_settings());
   lister.display.search_attrib = mask;
   lister.listing.disk.cluster_size = kCluster;
-  const std::vector<tarn::TreeNode> got = tarn::read_tree(lister, spec);
-  const std::vector<tarn::TreeNode> want = tarn::reference_tree(spec, mask, kCluster);
-  FUZZ_CHECK(got.size() == want.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    FUZZ_CHECK(same(got[i], want[i]));
-    if (i > 0) FUZZ_CHECK(got[i].dir_name == want[i].dir_name);
+  const tarn::Tree got = tarn::read_tree(lister, spec);
+  const tarn::Tree want = tarn::reference_tree(spec, mask, kCluster);
+  FUZZ_CHECK(got.nodes.size() == want.nodes.size());
+  for (size_t i = 0; i < got.nodes.size(); ++i) {
+    FUZZ_CHECK(same(got, want, i));
+    if (i > 0) FUZZ_CHECK(got.name(i) == want.name(i));
   }
   return 0;
 }

@@ -14,6 +14,9 @@ struct Step {
   int columns;
 };
 Step next_char(std::string_view text) {
+  // ASCII, nearly every name, is one column a byte (a control is one mark):
+  // no decoding and no table.
+  if (static_cast<unsigned char>(text[0]) < 0x80) return {1, 1};
   const Utf8Step step = decode_utf8(text);
   if (step.used == 0) return {text.size(), 1};
   return {step.used, char_columns(step.cp)};

@@ -92,10 +92,10 @@ void compose_heading_row(Lister& lister, std::initializer_list<std::string> text
   }
 }
 
-void print_tree_header(Lister& lister, const TreeNode& top) {
+void print_tree_header(Lister& lister, const Tree& tree) {
   const settings::SettingsBlock& s = lister.settings;
   const FrameChars& f = lister.frame;
-  const std::string path = shown_name(lister, dir_part(top.search_path));
+  const std::string path = shown_name(lister, dir_part(tree.search_path));
   const std::string first_rule = rule_with(lister, {{21, f.top_joint}, {48, f.top_joint}});
   const std::string last_rule = rule_with(
       lister,
@@ -144,8 +144,9 @@ void print_tree_header(Lister& lister, const TreeNode& top) {
   counted(cp437_text_utf8(last_rule.substr(0, kPlainWidth)));
 }
 
-void print_tree_line(Lister& lister, const TreeNode& node) {
-  std::string name = tree_name(shown_name(lister, node.dir_name), node.depth);
+void print_tree_line(Lister& lister, const Tree& tree, size_t index) {
+  const TreeNode& node = tree.nodes[index];
+  std::string name = tree_name(shown_name(lister, tree.name(index)), static_cast<int>(node.depth));
   if (!lister.opt(settings::OPT_UPPERCASE)) {
     lower_ascii(name);
   } else if (node.depth > 0) {
@@ -153,7 +154,7 @@ void print_tree_line(Lister& lister, const TreeNode& node) {
     // stays as it is).
     upper_ascii(name);
   }
-  const int n = node.depth;
+  const int n = static_cast<int>(node.depth);
   const std::string name_text =
       std::string(static_cast<size_t>(n), '_') + pad_right(name, kShortNameWidth);
   if (lister.opt2(settings::OPT2_COLOR)) {
@@ -196,13 +197,12 @@ void print_tree_line(Lister& lister, const TreeNode& node) {
   count_line(lister);
 }
 
-void print_tree_lines(Lister& lister, const std::vector<TreeNode>& nodes, size_t first,
-                      size_t last) {
+void print_tree_lines(Lister& lister, const Tree& tree, size_t first, size_t last) {
   const bool one_column = (lister.options & settings::OPT_COLUMNS_MASK) == 0;
   for (size_t i = first; i <= last; ++i) {
-    const TreeNode& node = nodes[i];
-    if (!(one_column && node.depth >= 2)) print_tree_line(lister, node);
-    if (node.has_children) print_tree_lines(lister, nodes, node.first_child, node.last_child);
+    const TreeNode& node = tree.nodes[i];
+    if (!(one_column && node.depth >= 2)) print_tree_line(lister, tree, i);
+    if (node.has_children) print_tree_lines(lister, tree, node.first_child, node.last_child);
   }
 }
 
@@ -225,13 +225,13 @@ void print_tree_footer(Lister& lister) {
 
 void draw_tree(Lister& lister, size_t first, size_t last) {
   for (size_t slot = first; slot <= last; ++slot) {
-    std::vector<TreeNode> nodes;
+    Tree tree;
     {
       ReadProgress progress(lister);
-      nodes = read_tree(lister, lister.spec_table[slot], &progress);
+      tree = read_tree(lister, lister.spec_table[slot], &progress);
     }  // the progress line is gone before the header
-    print_tree_header(lister, nodes[0]);
-    print_tree_lines(lister, nodes, 0, 0);
+    print_tree_header(lister, tree);
+    print_tree_lines(lister, tree, 0, 0);
     print_tree_footer(lister);
   }
 }

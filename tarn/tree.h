@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/attribute_bits.h"
@@ -14,21 +15,39 @@ namespace tarn {
 
 class ReadProgress;
 
-// One directory of a tree. Children occupy consecutive indexes, in the order
-// the directory search returned them.
+// One directory of a tree: only what its line and the sums need, its name
+// kept in the tree's arena. Indexes are 32-bit: four billion directories are
+// beyond any file system a tree reads.
 struct TreeNode {
-  std::string dir_name;     // as found; "<root>" or the upper-cased name for the top
-  std::string search_path;  // drive, directory and the file spec's pattern
-  size_t parent = 0;        // index of the parent; the top node is its own parent
-  uint8_t dir_attrib = dos::kAttrDirectory;
   uint64_t own_bytes = 0;    // matching files in this directory
   uint64_t total_bytes = 0;  // own_bytes plus every directory below
   uint64_t own_space = 0;    // their clusters, one cluster when own_bytes is 0
   uint64_t total_space = 0;
-  int depth = 0;           // levels below the top node
-  size_t first_child = 0;  // children are [first_child, last_child]
-  size_t last_child = 0;   // both 0 without children (index 0 is the top node)
+  uint32_t name_offset = 0;  // the name is names[name_offset, +name_size)
+  uint32_t parent = 0;       // index of the parent; the top node is its own parent
+  uint32_t first_child = 0;  // children are [first_child, last_child]
+  uint32_t last_child = 0;   // both 0 without children (index 0 is the top node)
+  uint32_t depth = 0;        // levels below the top node
+  uint8_t name_size = 0;     // a host name is at most 255 bytes
+  uint8_t dir_attrib = dos::kAttrDirectory;
   bool has_children = false;
+};
+
+// A tree read: the nodes and every name in one arena, children of a node at
+// consecutive indexes in the order the directory search returned them.
+struct Tree {
+  std::vector<TreeNode> nodes;
+  std::string names;        // every node's name, one after another
+  std::string top_name;     // "<root>" or the upper-cased name of the top directory
+  std::string search_path;  // the top node's: drive, directory and the file spec's pattern
+
+  // The name as found ("<root>" or the upper-cased name for the top).
+  std::string_view name(size_t index) const;
+  // Drive, directory and pattern of the search that read node `index`.
+  std::string search_path_of(size_t index) const;
+  // Appends a node named `name` below `parent` (children of one parent
+  // appended together) and returns its index.
+  size_t add_child(size_t parent, std::string_view name, uint8_t attrib);
 };
 
 // Reads the tree below one file spec: nodes in the order of a
@@ -38,8 +57,7 @@ struct TreeNode {
 // a directory twice. Directories are read by several threads; the result is
 // the same as one thread's. Each directory read is reported to `progress`
 // when one is given.
-std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec,
-                                ReadProgress* progress = nullptr);
+Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progress = nullptr);
 
 // Draws one tree for every file spec `first` to `last` of spec_table.
 void draw_tree(Lister& lister, size_t first, size_t last);

@@ -2,6 +2,7 @@
 // a few threads at a time, and the nodes are then assembled in the order a
 // depth-first read in one thread gives them, so that neither the order nor a
 // figure depends on which thread read what.
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,11 +33,11 @@ struct SharedFile {
   uint64_t size = 0;
 };
 
-// The matching entries of one directory, directories aside (they count 0).
+// The matching entries of one directory, directories and files of several
+// names aside (they count 0 here, the latter where the read first meets them).
 struct DirFigures {
   uint64_t own_bytes = 0;
   uint64_t own_space = 0;
-  std::vector<SharedFile> shared;
 };
 
 std::string top_name(const FileSpec& spec) {
@@ -49,18 +50,57 @@ std::string top_name(const FileSpec& spec) {
 
 }  // namespace
 
-std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec,
-                                ReadProgress* progress) {
-  std::vector<TreeNode> nodes(1);
-  nodes[0].dir_name = top_name(spec);
-  nodes[0].search_path = spec.path;
+std::string_view Tree::name(size_t index) const {
+  if (index == 0) return top_name;
+  const TreeNode& node = nodes[index];
+  return std::string_view(names).substr(node.name_offset, node.name_size);
+}
+
+std::string Tree::search_path_of(size_t index) const {
+  const size_t cut = search_path.find_last_of('\\') + 1;
+  std::vector<size_t> chain;  // index, its parent, ... below the top
+  for (size_t at = index; at != 0; at = nodes[at].parent) chain.push_back(at);
+  std::string path = search_path.substr(0, cut);
+  for (size_t i = chain.size(); i-- > 0;) {
+    path += name(chain[i]);
+    path += '\\';
+  }
+  return path + search_path.substr(cut);
+}
+
+size_t Tree::add_child(size_t parent, std::string_view child_name, uint8_t attrib) {
+  const size_t index = nodes.size();
+  TreeNode& child = nodes.emplace_back();
+  TreeNode& up = nodes[parent];
+  child.name_offset = static_cast<uint32_t>(names.size());
+  child.name_size = static_cast<uint8_t>(std::min<size_t>(child_name.size(), 255));
+  names.append(child_name.substr(0, child.name_size));
+  child.dir_attrib = attrib;
+  child.parent = static_cast<uint32_t>(parent);
+  child.depth = up.depth + 1;
+  if (!up.has_children) {
+    up.has_children = true;
+    up.first_child = static_cast<uint32_t>(index);
+  }
+  up.last_child = static_cast<uint32_t>(index);
+  return index;
+}
+
+Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progress) {
+  Tree tree;
+  tree.nodes.resize(1);
+  tree.top_name = top_name(spec);
+  tree.search_path = spec.path;
   const size_t cut = spec.path.find_last_of('\\') + 1;
   const std::string dir = spec.path.substr(0, cut);
   const std::string pattern = spec.path.substr(cut);
   const uint64_t cluster = lister.listing.disk.cluster_size;
 
   // A directory that cannot be found yields nothing, as its search would.
-  std::unordered_map<size_t, DirFigures> figures;  // by the walker's index
+  // Figures by the walker's index; files of several names apart, as few
+  // directories hold any.
+  std::vector<DirFigures> figures;
+  std::unordered_map<size_t, std::vector<SharedFile>> shared;
   std::optional<dos::Walker> walk;
   const std::optional<dos::ResolvedPath> top = dos::resolve_path(dir);
   if (top && top->found) {
@@ -78,10 +118,11 @@ std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec,
                    [&](size_t index, const dos::WalkDir& found, const dos::OpenDir&,
                        std::vector<dos::DirEntry>& entries) {
                      DirFigures read;
+                     std::vector<SharedFile> several;
                      for (const dos::DirEntry& e : entries) {
                        if (e.type == dos::EntryType::kDirectory && !e.is_link) continue;
                        if (e.links > 1) {
-                         read.shared.push_back({{e.device, e.inode}, e.size});
+                         several.push_back({{e.device, e.inode}, e.size});
                          continue;
                        }
                        read.own_bytes += e.size;
@@ -90,7 +131,9 @@ std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec,
                      std::string path;
                      {
                        const std::lock_guard lock(figures_mutex);
-                       figures.emplace(index, std::move(read));
+                       if (index >= figures.size()) figures.resize(index + 1);
+                       figures[index] = read;
+                       if (!several.empty()) shared.emplace(index, std::move(several));
                        if (report && index != 0) {
                          path = dos_paths[found.parent] + found.name + "\\";
                          dos_paths.emplace(index, path);
@@ -102,49 +145,46 @@ std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec,
 
   // Assembly in the order of a depth-first read: a directory's children are
   // appended together when it is read, and the read goes into them in order.
+  std::vector<TreeNode>& nodes = tree.nodes;
   std::vector<size_t> order{0};
   if (walk) {
     std::vector<size_t> parent_at;
     order = walk->depth_first(&parent_at);
-    const std::vector<dos::WalkDir>& dirs = walk->dirs();
-    nodes.resize(order.size());
+    const auto& dirs = walk->dirs();
+    nodes.reserve(order.size());
     for (size_t position = 1; position < order.size(); ++position) {
       const dos::WalkDir& found = dirs[order[position]];
-      TreeNode& child = nodes[position];
-      TreeNode& parent = nodes[parent_at[position]];
-      child.dir_name = found.name;
-      const std::string& path = parent.search_path;
-      child.search_path = path.substr(0, path.find_last_of('\\') + 1) + found.name + "\\" + pattern;
-      child.dir_attrib = found.attrib;
-      child.parent = parent_at[position];
-      child.depth = parent.depth + 1;
-      if (!parent.has_children) {
-        parent.has_children = true;
-        parent.first_child = position;
-      }
-      parent.last_child = position;
+      tree.add_child(parent_at[position], found.name, found.attrib);
     }
+    parent_at = {};
+    walk.reset();  // its directories are nodes now
+    for (size_t position = 0; position < order.size(); ++position) {
+      if (order[position] >= figures.size()) continue;
+      nodes[position].own_bytes = figures[order[position]].own_bytes;
+      nodes[position].own_space = figures[order[position]].own_space;
+    }
+    figures = {};
     // A file of several names counts in the first directory the read meets
     // it in: the nodes in the order a read in one thread reads them.
-    std::unordered_set<dos::FileId, FileIdHash> counted;
-    std::vector<size_t> pending{0};
-    while (!pending.empty()) {
-      const size_t position = pending.back();
-      pending.pop_back();
-      TreeNode& node = nodes[position];
-      const auto it = figures.find(order[position]);
-      if (it != figures.end()) {
-        node.own_bytes = it->second.own_bytes;
-        node.own_space = it->second.own_space;
-        for (const SharedFile& file : it->second.shared) {
-          if (!counted.insert(file.id).second) continue;
-          node.own_bytes += file.size;
-          node.own_space += cluster_round(file.size, cluster);
+    if (!shared.empty()) {
+      std::unordered_set<dos::FileId, FileIdHash> counted;
+      std::vector<size_t> pending{0};
+      while (!pending.empty()) {
+        const size_t position = pending.back();
+        pending.pop_back();
+        TreeNode& node = nodes[position];
+        const auto it = shared.find(order[position]);
+        if (it != shared.end()) {
+          for (const SharedFile& file : it->second) {
+            if (!counted.insert(file.id).second) continue;
+            node.own_bytes += file.size;
+            node.own_space += cluster_round(file.size, cluster);
+          }
         }
-      }
-      if (node.has_children) {
-        for (size_t child = node.last_child + 1; child-- > node.first_child;) {
-          pending.push_back(child);
+        if (node.has_children) {
+          for (size_t child = node.last_child + 1; child-- > node.first_child;) {
+            pending.push_back(child);
+          }
         }
       }
     }
@@ -163,7 +203,7 @@ std::vector<TreeNode> read_tree(const Lister& lister, const FileSpec& spec,
       nodes[nodes[i].parent].total_space += nodes[i].total_space;
     }
   }
-  return nodes;
+  return tree;
 }
 
 }  // namespace tarn

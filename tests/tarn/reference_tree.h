@@ -36,9 +36,13 @@ inline void add_totals(std::vector<TreeNode>& nodes, size_t index) {
 // The tree as one thread reads it with find-first: scan a directory, append
 // its subdirectories, go into them in order. Empty when the start cannot be
 // reached. The tree reader must give the same nodes.
-inline std::vector<TreeNode> reference_tree(const FileSpec& spec, uint8_t mask, uint64_t cluster) {
-  std::vector<TreeNode> nodes(1);
-  nodes[0].search_path = spec.path;
+inline Tree reference_tree(const FileSpec& spec, uint8_t mask, uint64_t cluster) {
+  Tree tree;
+  std::vector<TreeNode>& nodes = tree.nodes;
+  nodes.resize(1);
+  tree.search_path = spec.path;
+  // The search path of every node, built as the read goes down.
+  std::vector<std::string> paths{spec.path};
   const size_t cut = spec.path.find_last_of('\\') + 1;
   const std::string pattern = spec.path.substr(cut);
   const std::optional<std::string> host = dos::host_path(spec.dir_path);
@@ -49,7 +53,7 @@ inline std::vector<TreeNode> reference_tree(const FileSpec& spec, uint8_t mask, 
   while (!pending.empty()) {
     const size_t current = pending.back();
     pending.pop_back();
-    const std::string path = nodes[current].search_path;
+    const std::string path = paths[current];
     const std::string dir = path.substr(0, path.find_last_of('\\') + 1);
     dos::FileSearch search;
     for (bool found = search.first(path, mask); found; found = search.next()) {
@@ -64,15 +68,18 @@ inline std::vector<TreeNode> reference_tree(const FileSpec& spec, uint8_t mask, 
       if (f.device != top->device) continue;
       if (!visited.insert({f.device, f.inode}).second) continue;
       TreeNode child;
-      child.dir_name = f.name;
-      child.search_path = dir + f.name + "\\" + pattern;
+      child.name_offset = static_cast<uint32_t>(tree.names.size());
+      child.name_size = static_cast<uint8_t>(f.name.size());
+      tree.names += f.name;
       child.dir_attrib = f.attrib;
-      child.parent = current;
+      child.parent = static_cast<uint32_t>(current);
       child.depth = nodes[current].depth + 1;
       nodes.push_back(child);
-      if (!nodes[current].has_children) nodes[current].first_child = nodes.size() - 1;
+      paths.push_back(dir + f.name + "\\" + pattern);
+      const auto added = static_cast<uint32_t>(nodes.size() - 1);
+      if (!nodes[current].has_children) nodes[current].first_child = added;
       nodes[current].has_children = true;
-      nodes[current].last_child = nodes.size() - 1;
+      nodes[current].last_child = added;
     }
     for (size_t c = nodes[current].last_child + 1;
          nodes[current].has_children && c-- > nodes[current].first_child;) {
@@ -83,7 +90,7 @@ inline std::vector<TreeNode> reference_tree(const FileSpec& spec, uint8_t mask, 
     if (n.own_bytes == 0) n.own_space += cluster;
   }
   add_totals(nodes, 0);
-  return nodes;
+  return tree;
 }
 
 }  // namespace tarn

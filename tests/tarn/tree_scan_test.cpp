@@ -29,8 +29,9 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t kCluster = 4096;
 
-std::string describe(const TreeNode& n) {
-  return n.search_path + " parent=" + std::to_string(n.parent) +
+std::string describe(const Tree& tree, size_t index) {
+  const TreeNode& n = tree.nodes[index];
+  return tree.search_path_of(index) + " parent=" + std::to_string(n.parent) +
          " depth=" + std::to_string(n.depth) + " attrib=" + std::to_string(n.dir_attrib) +
          " children=" +
          (n.has_children ? std::to_string(n.first_child) + ".." + std::to_string(n.last_child)
@@ -55,7 +56,7 @@ class TreeScanTest : public testing::Test {
     fs::create_directories((root_ / relative).parent_path());
     std::ofstream(root_ / relative) << std::string(size, 'x');
   }
-  std::vector<TreeNode> read(const std::string& dos_path, uint8_t mask) {
+  Tree read(const std::string& dos_path, uint8_t mask) {
     FileSpec spec;
     spec.path = dos_path;
     split_spec(spec);
@@ -68,14 +69,14 @@ class TreeScanTest : public testing::Test {
     FileSpec spec;
     spec.path = dos_path;
     split_spec(spec);
-    const std::vector<TreeNode> want = reference_tree(spec, mask, kCluster);
-    const std::vector<TreeNode> got = read(dos_path, mask);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 1; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].dir_name, want[i].dir_name) << i;
-      EXPECT_EQ(describe(got[i]), describe(want[i])) << i;
+    const Tree want = reference_tree(spec, mask, kCluster);
+    const Tree got = read(dos_path, mask);
+    ASSERT_EQ(got.nodes.size(), want.nodes.size());
+    for (size_t i = 1; i < got.nodes.size(); ++i) {
+      EXPECT_EQ(got.name(i), want.name(i)) << i;
+      EXPECT_EQ(describe(got, i), describe(want, i)) << i;
     }
-    EXPECT_EQ(describe(got[0]), describe(want[0]));
+    EXPECT_EQ(describe(got, 0), describe(want, 0));
   }
 
   fs::path root_;
@@ -116,10 +117,10 @@ TEST_F(TreeScanTest, SameNodesAndFiguresAsADepthFirstReadThroughFindFirst) {
                       dos::set_attributes("d:\\marked\\system.c", dos::kAttrSystem) &&
                       dos::set_attributes("d:\\marked\\sysdir", dos::kAttrSystem);
   if (stored) {
-    const std::vector<TreeNode> all = read("d:\\marked\\????????.???", 0x12);
+    const std::vector<TreeNode> all = read("d:\\marked\\????????.???", 0x12).nodes;
     ASSERT_EQ(all.size(), 1u) << "a system directory is not entered";
     EXPECT_EQ(all[0].own_bytes, 40u) << "hidden counts with option a, system never";
-    EXPECT_EQ(read("d:\\marked\\????????.???", 0x10)[0].own_bytes, 0u);
+    EXPECT_EQ(read("d:\\marked\\????????.???", 0x10).nodes[0].own_bytes, 0u);
   }
 
   for (const char* pattern : {"d:\\????????.???", "d:\\*.c", "d:\\a3\\????????.???"}) {
@@ -131,9 +132,10 @@ TEST_F(TreeScanTest, LinksToDirectoriesAreNeverEntered) {
   file("real/f", 10);
   fs::create_symlink(root_ / "real", root_ / "alias");
   fs::create_symlink(root_, root_ / "real/loop");
-  const std::vector<TreeNode> nodes = read("d:\\????????.???", 0x12);
+  const Tree tree = read("d:\\????????.???", 0x12);
+  const std::vector<TreeNode>& nodes = tree.nodes;
   ASSERT_EQ(nodes.size(), 2u);
-  EXPECT_EQ(nodes[1].dir_name, "real");
+  EXPECT_EQ(tree.name(1), "real");
   EXPECT_FALSE(nodes[1].has_children);
   // The links count their own bytes only: never what lies behind them.
   const uint64_t links = root_.string().size() * 2 + std::string("/real").size();
@@ -187,7 +189,7 @@ TEST_F(TreeScanTest, TopTotalIsTheTrueCountOfLinksHardLinksAndDeepChains) {
   close(fd);
 
   const uint64_t want = independent_count(root_);
-  const std::vector<TreeNode> nodes = read("d:\\????????.???", 0x16);
+  const std::vector<TreeNode> nodes = read("d:\\????????.???", 0x16).nodes;
   fs::remove_all(outside);
   EXPECT_EQ(nodes.size(), 3u + 30) << "root, h, k and every level of the chain";
   EXPECT_EQ(nodes[0].total_bytes, want);
@@ -199,19 +201,20 @@ TEST_F(TreeScanTest, HostNameWithABackslashIsReadAsItselfNotAsAPath) {
   // and never mistaken for odd/name.
   file("odd\\name/f", 10);
   file("odd/name/g", 99);
-  const std::vector<TreeNode> nodes = read("d:\\????????.???", 0x12);
-  EXPECT_EQ(nodes[0].total_bytes, 109u);
-  for (const TreeNode& n : nodes) {
-    if (n.dir_name == "odd\\name") {
-      EXPECT_EQ(n.own_bytes, 10u);
+  const Tree tree = read("d:\\????????.???", 0x12);
+  EXPECT_EQ(tree.nodes[0].total_bytes, 109u);
+  for (size_t i = 1; i < tree.nodes.size(); ++i) {
+    if (tree.name(i) == "odd\\name") {
+      EXPECT_EQ(tree.nodes[i].own_bytes, 10u);
     }
   }
 }
 
 TEST_F(TreeScanTest, MissingTopDirectoryYieldsOneEmptyNode) {
-  const std::vector<TreeNode> nodes = read("d:\\gone\\????????.???", 0x12);
+  const Tree tree = read("d:\\gone\\????????.???", 0x12);
+  const std::vector<TreeNode>& nodes = tree.nodes;
   ASSERT_EQ(nodes.size(), 1u);
-  EXPECT_EQ(nodes[0].dir_name, "GONE");
+  EXPECT_EQ(tree.name(0), "GONE");
   EXPECT_EQ(nodes[0].total_bytes, 0u);
   EXPECT_EQ(nodes[0].total_space, kCluster);
 }
