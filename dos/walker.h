@@ -38,6 +38,7 @@
 
 #include "dos/dir_entries.h"
 #include "dos/identity.h"
+#include "dos/open_dir.h"
 
 namespace dos {
 
@@ -56,48 +57,6 @@ struct WalkDir {
   std::vector<size_t> children;
   int error = 0;      // errno of the failed open or read, 0 when read whole
   bool read = false;  // its listing was read (false: it could not be opened or read)
-};
-
-// An open directory of a walk: reads its entries, deletes them and changes
-// their attributes, always relative to its descriptor. Movable, not copyable;
-// closes its descriptor.
-class OpenDir {
- public:
-  OpenDir() = default;
-  // Over an open directory descriptor; closes it at the end when it `owns` it.
-  explicit OpenDir(int fd, bool owns = true) : fd_(fd), owns_(owns) {}
-  ~OpenDir();
-  OpenDir(OpenDir&& other) noexcept;
-  OpenDir& operator=(OpenDir&& other) noexcept;
-  OpenDir(const OpenDir&) = delete;
-  OpenDir& operator=(const OpenDir&) = delete;
-
-  bool is_open() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
-
-  // The entries as find-first reports them for the pattern and the mask
-  // ("*.*" and kAttrEveryEntry for all of them): see read_dir_entries. 0 or the errno of
-  // a failed read, which is never taken for the end of the directory.
-  int read(std::string_view pattern, uint8_t attr_mask, std::vector<DirEntry>& out,
-           const ReadOptions& options = {}) const;
-
-  // Deletes the entry `name` of this directory (unlinkat; a symbolic link is
-  // deleted itself, never its target; a directory is never deleted). 0 or the
-  // errno (EISDIR for a directory).
-  int remove(const std::string& name) const;
-
-  // Sets the DOS attributes of the entry `name` of this directory, on the
-  // entry itself: read-only takes the owner's write permission away and its
-  // absence gives it back (0 makes a file writable again); hidden, system and
-  // archive go to user.DOSATTRIB. Works on the file opened relative to this
-  // directory without following a link: a symbolic link has no attributes of
-  // its own and gives ELOOP, so a walk never changes a file outside it. 0 or
-  // the errno; on failure the entry keeps the permissions it had.
-  int set_attributes(const std::string& name, uint8_t attr) const;
-
- private:
-  int fd_ = -1;
-  bool owns_ = true;
 };
 
 // What a walk reports of every directory it reads, from several threads at
