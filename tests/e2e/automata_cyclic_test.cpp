@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/process.h"
 #include "tests/harness/pty_session.h"
 
@@ -21,9 +22,8 @@ std::unique_ptr<harness::PtySession> start_cyclic(harness::EnvChanges env) {
     ADD_FAILURE() << "cyclic not found under TARN_BUILD_DIR";
     return nullptr;
   }
-  std::string error;
-  auto session = harness::PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
+  auto session = e2e::start_session(options);
+  EXPECT_TRUE(session);
   return session;
 }
 

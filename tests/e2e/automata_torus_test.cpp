@@ -6,15 +6,15 @@
 #include <set>
 #include <string>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/process.h"
 #include "tests/harness/pty_session.h"
 
 namespace {
 
 std::unique_ptr<harness::PtySession> start(harness::PtyOptions options) {
-  std::string error;
-  auto session = harness::PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
+  auto session = e2e::start_session(options);
+  EXPECT_TRUE(session);
   return session;
 }
 

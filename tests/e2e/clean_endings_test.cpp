@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/e2e/scrubber_expected.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
@@ -45,9 +46,8 @@ std::unique_ptr<harness::PtySession> start(const std::string& program, int rows 
     ADD_FAILURE() << program << " not found under TARN_BUILD_DIR";
     return nullptr;
   }
-  std::string error;
-  auto session = harness::PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
+  auto session = e2e::start_session(options);
+  EXPECT_TRUE(session);
   return session;
 }
 
@@ -110,9 +110,8 @@ TEST(CleanEndings, TheShellGoesOnBelowThePicture) {
   options.program = "/bin/sh";
   options.env["TORUS"] = harness::built_program("torus");
   options.args = {"-c", "\"$TORUS\"; echo \"after=$?\""};
-  std::string error;
-  auto s = harness::PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
+  auto s = e2e::start_session(options);
+  ASSERT_TRUE(s);
   ASSERT_TRUE(s->wait_for_text("Generation :")) << s->dump();
   ASSERT_TRUE(s->send("q"));
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
@@ -138,9 +137,8 @@ TEST(CleanEndings, EscOrCtrlCAtAPlainPauseEndsThePromptsLine) {
     options.env["TARN"] = std::nullopt;
     options.env["TARN_PROGRAM"] = harness::built_program("tarn");
     options.args = {"-c", "\"$TARN_PROGRAM\" -?; echo \"after=$?\""};
-    std::string error;
-    auto s = harness::PtySession::start(options, &error);
-    ASSERT_TRUE(s) << error;
+    auto s = e2e::start_session(options);
+    ASSERT_TRUE(s);
     ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
     ASSERT_TRUE(s->settle());
     ASSERT_TRUE(s->send_key(c.key));
@@ -163,9 +161,8 @@ TEST(CleanEndings, SigtermAtAColourPauseEndsThePromptsLine) {
   options.cwd = drive.path();
   options.env["DOSDRIVES"] = drive.dosdrives('C');
   options.env["TARN"] = std::nullopt;
-  std::string error;
-  auto s = harness::PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
+  auto s = e2e::start_session(options);
+  ASSERT_TRUE(s);
   ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
   ASSERT_TRUE(s->settle());
   ASSERT_TRUE(s->signal(SIGTERM));

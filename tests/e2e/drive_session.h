@@ -1,7 +1,8 @@
-// The one way the end-to-end tests start a program of the suite in a
-// pseudo-terminal: the built program by name, in the drive's folder, with the
-// drive as C: and no options preset through TARN unless the options say
-// otherwise. The options give the rest (size, redirections, more environment).
+// The one way the end-to-end tests start a program in a pseudo-terminal:
+// start_session for a session described whole (a shell, a program run as
+// another user), start_on_drive for a program of the suite by name, in the
+// drive's folder, with the drive as C: and no options preset through TARN
+// unless the options say otherwise.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,15 @@
 
 namespace e2e {
 
+// The session `options` describe, started; null after a test failure that
+// says why.
+inline std::unique_ptr<harness::PtySession> start_session(const harness::PtyOptions& options) {
+  std::string error;
+  auto session = harness::PtySession::start(options, &error);
+  EXPECT_TRUE(session) << error;
+  return session;
+}
+
 // Started, or null after a test failure that says why.
 inline std::unique_ptr<harness::PtySession> start_on_drive(const std::string& name,
                                                            std::vector<std::string> args,
@@ -27,10 +37,7 @@ inline std::unique_ptr<harness::PtySession> start_on_drive(const std::string& na
   if (options.cwd.empty()) options.cwd = drive.path();
   options.env.try_emplace("DOSDRIVES", drive.dosdrives('C'));
   options.env.try_emplace("TARN", std::nullopt);
-  std::string error;
-  auto session = harness::PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
-  return session;
+  return start_session(options);
 }
 
 // Started and run to its end, which must be status 0.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/pty_session.h"
 
@@ -26,9 +27,8 @@ inline std::unique_ptr<harness::PtySession> start_demo(std::vector<std::string> 
     ADD_FAILURE() << "consoledemo not found under TARN_BUILD_DIR";
     return nullptr;
   }
-  std::string error;
-  auto session = harness::PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
+  auto session = e2e::start_session(options);
+  EXPECT_TRUE(session);
   return session;
 }
 

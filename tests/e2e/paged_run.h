@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/pty_session.h"
 
 namespace paged_run {
@@ -33,12 +34,8 @@ struct PagedRun {
 inline PagedRun run_paged(const harness::PtyOptions& options) {
   const std::string prompt = "Press any key to continue (or ESC to exit)";
   PagedRun run;
-  std::string error;
-  auto s = harness::PtySession::start(options, &error);
-  if (!s) {
-    ADD_FAILURE() << error;
-    return run;
-  }
+  auto s = e2e::start_session(options);
+  if (!s) return run;
   // Prompts are counted in everything written: the next page's prompt may
   // land on the row of the last one.
   auto prompts = [&] {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/process.h"
 #include "tests/harness/pty_session.h"
 
@@ -194,9 +195,8 @@ inline std::unique_ptr<harness::PtySession> start_scrubber(std::vector<std::stri
   if (!options.env.count("DOSDELAY")) options.env["DOSDELAY"] = "0";
   if (!options.env.count("DOSDRIVES")) options.env["DOSDRIVES"] = std::nullopt;
   options.cwd = cwd;
-  std::string error;
-  auto session = harness::PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
+  auto session = e2e::start_session(options);
+  EXPECT_TRUE(session);
   return session;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/e2e/scrubber_expected.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
@@ -240,9 +241,8 @@ TEST(ScrubberScreens, WithoutATerminalNothingIsAskedAndTheUserIsTold) {
       options.env = env;
       options.env["TERM"] = "dumb";
       options.stderr_to = harness::Redirect::pipe();
-      std::string error;
-      auto s = harness::PtySession::start(options, &error);
-      ASSERT_TRUE(s) << error;
+      auto s = e2e::start_session(options);
+      ASSERT_TRUE(s);
       EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
       err = s->captured_stderr();
     } else {

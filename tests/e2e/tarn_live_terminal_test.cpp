@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/e2e/paged_run.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
@@ -77,9 +78,8 @@ class TarnLiveTerminal : public testing::Test {
       o.args = {"-c", shell_line};
     }
     EXPECT_FALSE(harness::built_program("tarn").empty()) << "tarn not found under TARN_BUILD_DIR";
-    std::string error;
-    auto session = harness::PtySession::start(o, &error);
-    EXPECT_TRUE(session) << error;
+    auto session = e2e::start_session(o);
+    EXPECT_TRUE(session);
     return session;
   }
 

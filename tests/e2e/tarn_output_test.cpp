@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
@@ -119,9 +120,8 @@ class TarnLongOutput : public testing::Test {
     options.cwd = drive_->path();
     options.env["DOSDRIVES"] = drive_->dosdrives('C');
     options.env["TARN"] = std::nullopt;
-    std::string error;
-    auto session = harness::PtySession::start(options, &error);
-    EXPECT_TRUE(session) << error;
+    auto session = e2e::start_session(options);
+    EXPECT_TRUE(session);
     return session;
   }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/e2e/lister_files.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/pty_session.h"
@@ -43,9 +44,8 @@ class TarnSettingsBlock : public testing::Test {
     options.program = program;
     options.cwd = drive_.path();
     options.env["DOSDRIVES"] = drive_.dosdrives('C');
-    std::string error;
-    auto session = harness::PtySession::start(options, &error);
-    EXPECT_TRUE(session) << error;
+    auto session = e2e::start_session(options);
+    EXPECT_TRUE(session);
     return session;
   }
 

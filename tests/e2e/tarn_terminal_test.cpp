@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
 
@@ -32,9 +33,8 @@ class TarnTerminal : public testing::Test {
     options.cwd = drive_.path();
     options.env["DOSDRIVES"] = drive_.dosdrives('C');
     options.env["TARN"] = std::nullopt;
-    std::string error;
-    auto session = harness::PtySession::start(options, &error);
-    EXPECT_TRUE(session) << error;
+    auto session = e2e::start_session(options);
+    EXPECT_TRUE(session);
     return session;
   }
   harness::TempDrive drive_;
@@ -193,9 +193,8 @@ TEST_F(TarnTerminal, PlainOutputBelowEarlierTextAndTheCursorAfterIt) {
   options.env["TARN_PROGRAM"] = harness::built_program("tarn");
   options.env["DOSDRIVES"] = drive_.dosdrives('C');
   options.env["TARN"] = std::nullopt;
-  std::string error;
-  auto s = harness::PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
+  auto s = e2e::start_session(options);
+  ASSERT_TRUE(s);
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
   const std::vector<std::string> expected = {
       "one", "two", "error in path q:x", "", "Invalid drive specified", "", "code 1", ""};

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
 
@@ -81,9 +82,8 @@ class SetupEditor : public testing::Test {
     // A lone Esc is told from a sequence in 5 ms, so that waiting until the
     // editor is idle sees every key's effect.
     options.env["DOSTERMWAIT"] = "10";
-    std::string error;
-    auto session = PtySession::start(options, &error);
-    EXPECT_TRUE(session) << error;
+    auto session = e2e::start_session(options);
+    EXPECT_TRUE(session);
     return session;
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/drive_session.h"
 #include "tests/e2e/lister_files.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/pty_session.h"
@@ -64,9 +65,8 @@ class Tarnsetup : public testing::Test {
     options.cwd = drive_.path();
     options.stdout_to = std::move(stdout_to);
     options.stderr_to = std::move(stderr_to);
-    std::string error;
-    auto session = harness::PtySession::start(options, &error);
-    EXPECT_TRUE(session) << error;
+    auto session = e2e::start_session(options);
+    EXPECT_TRUE(session);
     return session;
   }
 

@@ -55,9 +55,8 @@ class TerminalManners : public testing::Test {
     options.cwd = drive_.path();
     options.env["DOSDRIVES"] = drive_.dosdrives('C');
     options.env["TARN"] = std::nullopt;
-    std::string error;
-    auto session = harness::PtySession::start(options, &error);
-    EXPECT_TRUE(session) << error;
+    auto session = e2e::start_session(options);
+    EXPECT_TRUE(session);
     return session;
   }
   bool scratch_has(const std::string& file, harness::PtySession& s) {
