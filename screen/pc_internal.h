@@ -2,6 +2,7 @@
 // does: the layer's state, the terminal's input and its resizes.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "screen/key_decoder.h"
@@ -19,6 +20,15 @@ void poll_terminal(int timeout_ms);
 // Takes a resize or a resume (after Ctrl-Z) signalled since the last look:
 // the terminal's size is read again and the picture follows it.
 void handle_resize();
+
+// Asks the terminal where its cursor is and waits a short while for the
+// answer (DOSTERMWAIT scales the wait); nullopt without one.
+std::optional<CursorPosition> ask_cursor_position();
+
+// Renders what changed in the video buffer into the bytes for the terminal.
+void render_changes();
+// Sends what the terminal takes of the rendered bytes; with `wait`, all of them.
+void send_frame_bytes(bool wait);
 
 // Takes decoded events into the state: keys queued, a Ctrl-Break noted, a
 // cursor report kept for the one who asked.
