@@ -1,8 +1,8 @@
 #include "dos/standard_options.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+
+#include "dos/messages.h"
 
 #ifndef TARN_SUITE_VERSION
 #error "TARN_SUITE_VERSION must come from the build (the project's version)"
@@ -34,14 +34,10 @@ int answer_standard_option(StandardOption option, std::string_view program,
                            std::string_view usage) {
   const std::string text =
       option == StandardOption::Help ? std::string(usage) : version_line(program);
-  // A full disk or a closed descriptor is no answer: the caller must learn
-  // that nothing arrived, as from every other write of the suite.
-  errno = 0;
-  const bool written =
-      std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-  if (written) return 0;
-  const int error = errno != 0 ? errno : EIO;
-  std::fprintf(stderr, "Write error: %s\n", std::strerror(error));
+  // A full disk or a closed descriptor is no answer: reported as every other
+  // failed write of the suite is.
+  if (write_standard_output(text)) return 0;
+  report_system_error("Write error", errno);
   return 2;
 }
 
