@@ -27,6 +27,8 @@ Step next_char(std::string_view text) {
 
 int char_columns(char32_t cp) {
   if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return 1;
+  // The Latin letters of most names, up to the first combining marks.
+  if (cp < 0x300) return 1;
   // Unicode's own data, as a table of our own: no locale is needed, so the
   // widths are the same whatever the user's LC_CTYPE says, on every host.
   const CharWidthRange* end = kCharWidthRanges + kCharWidthRangeCount;

@@ -6,11 +6,13 @@ Usage: scripts/gen_char_widths.py [unicode data folder]   (default /usr/share/un
 
 The rule is the one the POSIX build measured with before it had this table
 (the widths utf8proc derives), so both hosts count the same columns:
-  - marks (Mn, Mc, Me), format characters (Cf), line and paragraph
-    separators, controls and surrogates take none, but the soft hyphen
-    (U+00AD) takes one;
+  - non-spacing and enclosing marks (Mn, Me) and format characters (Cf)
+    take none, but the soft hyphen (U+00AD) takes one;
   - unassigned and private-use code points take one, whatever block they lie in;
-  - East Asian Wide and Fullwidth characters take two;
+  - East Asian Wide and Fullwidth characters take two (among them the few
+    spacing marks that are wide, such as the Hangul tone marks);
+  - other spacing marks (Mc), line and paragraph separators, controls and
+    surrogates take none;
   - everything else takes one.
 Only the ranges of 0 and 2 are written; a code point in none of them takes one.
 The generated file is committed, so no build needs the package.
@@ -21,7 +23,8 @@ import shutil
 import subprocess
 import sys
 
-ZERO_CATEGORIES = {"Mn", "Mc", "Me", "Cf", "Zl", "Zp", "Cc", "Cs"}
+ALWAYS_ZERO = {"Mn", "Me", "Cf"}
+ZERO_UNLESS_WIDE = {"Mc", "Zl", "Zp", "Cc", "Cs"}
 SOFT_HYPHEN = 0xAD
 LAST_CODE_POINT = 0x10FFFF
 
@@ -67,11 +70,13 @@ def unicode_version(path):
 
 def columns(code, categories, wide):
     category = categories.get(code, "Cn")
-    if category in ZERO_CATEGORIES and code != SOFT_HYPHEN:
+    if category in ALWAYS_ZERO and code != SOFT_HYPHEN:
         return 0
     if category in ("Cn", "Co"):
         return 1
-    return 2 if code in wide else 1
+    if code in wide:
+        return 2
+    return 0 if category in ZERO_UNLESS_WIDE else 1
 
 
 def ranges(categories, wide):

@@ -49,7 +49,9 @@ TEST(TextWidth, TableRangesAreSortedAndApart) {
     const CharWidthRange& r = kCharWidthRanges[i];
     EXPECT_LE(r.first, r.last) << i;
     EXPECT_TRUE(r.columns == 0 || r.columns == 2) << i;
-    if (i > 0) EXPECT_GT(r.first, kCharWidthRanges[i - 1].last) << i;
+    if (i > 0) {
+      EXPECT_GT(r.first, kCharWidthRanges[i - 1].last) << i;
+    }
   }
   EXPECT_LE(kCharWidthRanges[kCharWidthRangeCount - 1].last, U'\U0010FFFF');
 }
