@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace screen {
@@ -59,7 +60,9 @@ size_t whole_characters(std::string_view bytes) {
 // A console shows UTF-16, whatever its code page: the UTF-8 text is converted,
 // so that the console's settings are never changed.
 StreamWrite write_console(HANDLE handle, std::string_view bytes) {
-  static std::string held;  // a character cut off by the last write
+  // A character cut off by the last write to the same console handle.
+  static std::map<HANDLE, std::string> held_by_handle;
+  std::string& held = held_by_handle[handle];
   std::string text = held + std::string(bytes);
   const size_t whole = whole_characters(text);
   held = text.substr(whole);
