@@ -19,6 +19,10 @@ struct StreamWrite {
 // translated. ReaderGone when `fd` is a pipe whose reader has closed it.
 StreamWrite write_stream(int fd, std::string_view bytes);
 
+// True when the descriptor is the terminal (on Windows: a console; the NUL
+// device, which the C library calls a terminal too, is none).
+bool stream_is_terminal(int fd);
+
 // Ends the process as a writer to a closed pipe ends on this host (by SIGPIPE
 // on POSIX, as a pipeline expects). Returns where the host has no such end;
 // the caller then ends with its own status.

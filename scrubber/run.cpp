@@ -6,6 +6,7 @@
 
 #include "dos/drives.h"
 #include "screen/console.h"
+#include "screen/host_stream.h"
 #include "screen/pc.h"
 #include "screen/safe_text.h"
 #include "scrubber/clean_drive.h"
@@ -42,8 +43,9 @@ std::optional<std::string> starting_directory() {
 // says why on standard error, where it can be read.
 void refuse(const Scrubber& state, ErrorScreen error, std::string_view argument = {}) {
   if (!state.has_terminal) {
-    const std::string shown =
-        ::isatty(STDERR_FILENO) ? screen::terminal_safe(argument) : std::string(argument);
+    const std::string shown = screen::stream_is_terminal(STDERR_FILENO)
+                                  ? screen::terminal_safe(argument)
+                                  : std::string(argument);
     std::fprintf(stderr, "%s\n", error_text(error, shown).c_str());
   }
   fail_with(error, argument);

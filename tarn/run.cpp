@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "screen/console.h"
+#include "screen/host_stream.h"
 #include "screen/kit.h"
 #include "screen/pc.h"
 #include "tarn/compose.h"
@@ -113,7 +114,7 @@ void run_tarn(Lister& lister, std::vector<std::string> args, const EnvLookup& ge
   screen::scr_video_init();
   // Names, paths and labels that reach a terminal lose their control
   // characters; redirected output keeps them as the file system has them.
-  lister.listing.out_is_terminal = isatty(lister.out->fd()) != 0;
+  lister.listing.out_is_terminal = screen::stream_is_terminal(lister.out->fd());
 
   const PreparedArguments prepared = prepare_arguments(std::move(args), getenv);
   const ParseResult parsed = parse_arguments(lister, prepared.args, prepared.first);

@@ -30,6 +30,10 @@ StreamWrite write_stream(int fd, std::string_view bytes) {
   return {};
 }
 
+bool stream_is_terminal(int fd) {
+  return ::isatty(fd) != 0;
+}
+
 void end_for_broken_pipe() {
   ::signal(SIGPIPE, SIG_DFL);
   sigset_t pipe_only;

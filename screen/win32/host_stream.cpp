@@ -105,6 +105,12 @@ StreamWrite write_stream(int fd, std::string_view bytes) {
   return {};
 }
 
+bool stream_is_terminal(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
 // Windows has no signal for a closed pipe: the writer ends with its status.
 void end_for_broken_pipe() {}
 
