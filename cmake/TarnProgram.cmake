@@ -17,7 +17,9 @@ set_property(TARGET tarn_programs PROPERTY TARN_PROGRAMS "")
 function(tarn_program name)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
-  if(EXISTS ${page})
+  if(WIN32)
+    # The Windows build carries the pages as text in its release archive.
+  elseif(EXISTS ${page})
     install(FILES ${PROJECT_BINARY_DIR}/man/${name}.1.gz
       DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   else()

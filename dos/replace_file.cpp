@@ -69,7 +69,10 @@ int write_all(int fd, std::span<const uint8_t> data) {
 // The owner where the process may give it: root may give any; others may
 // give a group they belong to, and their own user id changes nothing.
 void give_owner(int fd, const FileLook& look) {
-  if (::fchown(fd, look.uid, look.gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), look.gid);
+  static_assert(sizeof(uid_t) == sizeof(uint32_t) && sizeof(gid_t) == sizeof(uint32_t));
+  const uid_t uid = static_cast<uid_t>(look.uid);
+  const gid_t gid = static_cast<gid_t>(look.gid);
+  if (::fchown(fd, uid, gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), gid);
 }
 
 // The temporary file's name beside `target`: ".<name>." and eight hexadecimal
@@ -186,7 +189,7 @@ int fill_temporary(int fd, std::span<const uint8_t> data, const FileLook& look,
   if (int error = write_all(fd, data)) return error;
   give_owner(fd, look);
   // After the owner: a change of owner clears the set-user-id bits.
-  if (look.mode && ::fchmod(fd, *look.mode & 07777) != 0) return errno;
+  if (look.mode && ::fchmod(fd, static_cast<mode_t>(*look.mode & 07777)) != 0) return errno;
   if (int error = copy_dos_attributes(target, fd)) return error;
   return ::fsync(fd) == 0 ? 0 : errno;
 }

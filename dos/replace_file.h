@@ -3,8 +3,6 @@
 // running program) sees the old file or the new one, never a part of either.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,11 +11,14 @@
 namespace dos {
 
 // How the new file looks: its permission bits (none given: a new file's,
-// 0666 narrowed by the umask) and owner.
+// 0666 narrowed by the umask) and owner (kKeepOwner: the process's own). On
+// Windows the permission bits and owner are the folder's, and only the
+// target's attributes are carried over.
+inline constexpr uint32_t kKeepOwner = 0xFFFFFFFFu;
 struct FileLook {
-  std::optional<mode_t> mode;
-  uid_t uid = static_cast<uid_t>(-1);
-  gid_t gid = static_cast<gid_t>(-1);
+  std::optional<uint32_t> mode;
+  uint32_t uid = kKeepOwner;
+  uint32_t gid = kKeepOwner;
 };
 
 // What became of a replacement: error 0 when it is done; otherwise the error

@@ -7,9 +7,11 @@
 #    optimising);
 #  - a lean ThreadSanitizer build of the threaded directory readers' tests, run;
 #  - every fuzz target over its seed corpus, TARN_FUZZ_SECONDS each (20 by
-#    default; 0 leaves fuzzing out).
-# The test run comes last, so its summary closes the output. Arguments go to
-# ctest.
+#    default; 0 leaves fuzzing out);
+#  - the Windows build (scripts/build-windows.sh), whose tarn.exe the lister's
+#    plain-output tables also run under wine; TARN_WINDOWS=0 leaves it out.
+# Then the test suite; then the Windows unit tests under wine, each test
+# binary one test. Arguments go to the Linux suite's ctest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="$("$root/scripts/setup.sh" asan)"
@@ -28,8 +30,19 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   "$root/scripts/fuzz.sh" "$fuzz_seconds"
 fi
 
+windows="${TARN_WINDOWS:-1}"
+if [ "$windows" != 0 ]; then
+  echo "== The Windows build (mingw-w64)" >&2
+  windows_dir="$("$root/scripts/build-windows.sh")"
+  export TARN_WINDOWS_BUILD_DIR="$windows_dir"
+fi
+
 echo "== The test suite (AddressSanitizer and UndefinedBehaviorSanitizer)" >&2
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd "$dir"
-ctest --output-on-failure -j"$(nproc)" "$@"
+(cd "$dir" && ctest --output-on-failure -j"$(nproc)" "$@")
+
+if [ "$windows" != 0 ]; then
+  echo "== The Windows unit tests, under wine" >&2
+  (cd "$TARN_WINDOWS_BUILD_DIR" && ctest --output-on-failure -j"$(nproc)")
+fi

@@ -3,8 +3,6 @@
 // edit, and the screen facts the menus draw with.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,9 +18,9 @@ struct Setup {
   std::string file_path = "./tarn";
   std::string target_path;
   // The file's permission bits and owner, which the saved file keeps.
-  mode_t file_mode = 0;
-  uid_t file_uid = 0;
-  gid_t file_gid = 0;
+  uint32_t file_mode = 0;
+  uint32_t file_uid = 0;
+  uint32_t file_gid = 0;
 
   // The whole file as read. It does not change until a save: it is what a
   // discard returns to and what the change test compares with.

@@ -2,8 +2,6 @@
 // release, which then takes the lister's name.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,9 +16,9 @@ struct Transfer {
   std::size_t source_body = 0;
   std::vector<uint8_t> destination;  // the new file, whole; receives the settings
   std::size_t destination_body = 0;
-  mode_t destination_mode = 0;  // the new file's permission bits and owner
-  uid_t destination_uid = 0;
-  gid_t destination_gid = 0;
+  uint32_t destination_mode = 0;  // the new file's permission bits and owner
+  uint32_t destination_uid = 0;
+  uint32_t destination_gid = 0;
 };
 
 // The whole run; returns the exit status: 0 when the new release carries the

@@ -43,7 +43,7 @@ dos::ReplaceStep g_signal_at = dos::ReplaceStep::kCreated;
 TEST(ReplaceFile, NewContentsTakeTheGivenModeAndOwner) {
   TempTree tree;
   const std::string path = tree.file("tarn", "old contents");
-  dos::FileLook look{04751, static_cast<uid_t>(-1), static_cast<gid_t>(-1)};
+  dos::FileLook look{04751, dos::kKeepOwner, dos::kKeepOwner};
   if (geteuid() == 0) look = {04751, 65534, 65534};
   const dos::ReplaceResult done = dos::replace_file(path, bytes("new"), look);
   EXPECT_TRUE(done) << done.error;

@@ -1,7 +1,8 @@
 // The lister's listings without a terminal: whole plain listings of a fixture
 // directory in every layout and order, extension groups, batch lines,
 // exclusions, executables only, redundant file specs, several groups and
-// drives, the empty listing and the pause count.
+// drives, the empty listing and the pause count. The tables run the Linux
+// lister and the Windows one under wine on the same fixture.
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/expected_text.h"
+#include "tests/e2e/lister_hosts.h"
 #include "tests/e2e/paged_run.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
@@ -71,9 +73,10 @@ struct FixtureFile {
   std::time_t mtime;
 };
 
-class TarnListingPlain : public testing::Test {
+class TarnListingPlain : public testing::TestWithParam<lister_hosts::Host> {
  protected:
   void SetUp() override {
+    if (const std::string why = lister_.unavailable(); !why.empty()) GTEST_SKIP() << why;
     // sub, readme, a.c (read-only), b.com, prog.exe, .hidden, data.img
     const FixtureFile files[] = {
         {"readme", 5, utc(2026, 3, 14, 14, 24, 36)},
@@ -103,17 +106,9 @@ class TarnListingPlain : public testing::Test {
   // Runs tarn in the drive's root with pausing off unless `pause` is asked for.
   harness::PlainResult run(std::vector<std::string> args, bool pause = false,
                            harness::EnvChanges env = {}) {
-    harness::PlainOptions options;
-    options.program = harness::built_program("tarn");
-    EXPECT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
     if (!pause) args.insert(args.begin(), "-p");
-    options.args = std::move(args);
-    options.cwd = drive_.path();
-    options.env = std::move(env);
-    options.env.try_emplace("DOSDRIVES", drive_.dosdrives('C'));
-    options.env["TARN"] = std::nullopt;
-    options.env["TZ"] = "UTC";
-    harness::PlainResult result = run_plain(options);
+    env.try_emplace("TZ", "UTC");
+    harness::PlainResult result = run_plain(lister_.options(std::move(args), std::move(env)));
     EXPECT_EQ(result.error, "");
     return result;
   }
@@ -140,12 +135,16 @@ class TarnListingPlain : public testing::Test {
     return text;
   }
 
+  // The fixture drive's root as the lister shows it: "c:\\" on Linux.
+  std::string root() const { return lister_.root(); }
+
   harness::TempDrive drive_;
+  lister_hosts::HostedLister lister_{GetParam(), drive_};
   uint64_t cluster_ = 1;
   uint64_t capacity_ = 0;
 };
 
-TEST_F(TarnListingPlain, EveryLayoutDownAndAcross) {
+TEST_P(TarnListingPlain, EveryLayoutDownAndAcross) {
   const std::string total = footer(7, "85,351", fixture_space(), {});
   const std::vector<std::string> one = {
       "\\sub                  _d___  08:09:10  Jun 07, 2025",
@@ -206,13 +205,13 @@ TEST_F(TarnListingPlain, EveryLayoutDownAndAcross) {
        }},
   };
   for (const auto& c : cases) {
-    const std::string expected = kBanner + header("c:\\", c.joints) + lines(c.rows) +
+    const std::string expected = kBanner + header(root(), c.joints) + lines(c.rows) +
                                  footer(7, "85,351", fixture_space(), c.joints);
     EXPECT_EQ(listing(c.args), expected) << testing::PrintToString(c.args);
   }
 }
 
-TEST_F(TarnListingPlain, SortOrdersWithAndWithoutDirectoriesFirst) {
+TEST_P(TarnListingPlain, SortOrdersWithAndWithoutDirectoriesFirst) {
   const std::string blanks = "│            │            │            │            │";
   const struct {
     std::vector<std::string> args;
@@ -244,20 +243,20 @@ TEST_F(TarnListingPlain, SortOrdersWithAndWithoutDirectoriesFirst) {
        "readme      "},
   };
   for (const auto& c : cases) {
-    const std::string expected = kBanner + header("c:\\", kJoints6) + c.first_row + "\n" + c.last +
+    const std::string expected = kBanner + header(root(), kJoints6) + c.first_row + "\n" + c.last +
                                  blanks + "\n" + footer(7, "85,351", fixture_space(), kJoints6);
     EXPECT_EQ(listing(c.args), expected) << testing::PrintToString(c.args);
   }
 }
 
-TEST_F(TarnListingPlain, ExtensionGroups) {
+TEST_P(TarnListingPlain, ExtensionGroups) {
   for (int i = 1; i <= 9; ++i) {
     ASSERT_TRUE(drive_.make_file("t" + std::to_string(i) + ".exe", 10, {utc(2020, 1, 1, 0, 0, 0)}));
   }
   ASSERT_TRUE(drive_.make_dir("zz"));
   const std::string indent(14, ' ');
   const std::string expected =
-      kBanner + header("c:\\", {}) +
+      kBanner + header(root(), {}) +
       lines({
           "Directories:  \\sub" + std::string(12, ' ') + "\\zz" + std::string(13, ' '),
           "     files :  readme    ",
@@ -274,7 +273,7 @@ TEST_F(TarnListingPlain, ExtensionGroups) {
   EXPECT_EQ(listing({"-q"}), expected);
 }
 
-TEST_F(TarnListingPlain, BatchLinesKeepTheNamesCase) {
+TEST_P(TarnListingPlain, BatchLinesKeepTheNamesCase) {
   ASSERT_TRUE(drive_.make_file("Mixed.TXT", 3));
   // Prefix and suffix are written as given, blanks included; no banner,
   // header or totals; directories are lines like any other.
@@ -287,7 +286,7 @@ TEST_F(TarnListingPlain, BatchLinesKeepTheNamesCase) {
   EXPECT_EQ(run({"-b", "*.zzz"}).out, "");
 }
 
-TEST_F(TarnListingPlain, ExclusionsHiddenFilesAndFilesOnly) {
+TEST_P(TarnListingPlain, ExclusionsHiddenFilesAndFilesOnly) {
   const struct {
     std::vector<std::string> args;
     std::string row;
@@ -310,7 +309,7 @@ TEST_F(TarnListingPlain, ExclusionsHiddenFilesAndFilesOnly) {
   EXPECT_NE(listing({"-6u", "*.c"}).find("\nA       .C  │"), std::string::npos);
 }
 
-TEST_F(TarnListingPlain, ExecutablesOnlyAndRedundantSpecifications) {
+TEST_P(TarnListingPlain, ExecutablesOnlyAndRedundantSpecifications) {
   ASSERT_TRUE(drive_.make_file("run.bat", 7, {utc(2021, 5, 6, 7, 8, 10)}));
   ASSERT_TRUE(drive_.make_file("cat.h", 2, {utc(2021, 5, 6, 7, 8, 10)}));
   ASSERT_TRUE(drive_.make_file("cat.c", 4, {utc(2021, 5, 6, 7, 8, 10)}));
@@ -353,7 +352,7 @@ TEST_F(TarnListingPlain, ExecutablesOnlyAndRedundantSpecifications) {
                                                    "prog.exe", "cat.h", ".hidden", "data.img"}));
 }
 
-TEST_F(TarnListingPlain, WithoutExtensionListedOncePerMatchingSpecification) {
+TEST_P(TarnListingPlain, WithoutExtensionListedOncePerMatchingSpecification) {
   // "*" and "*." both match names without an extension; neither is dropped.
   EXPECT_NE(
       listing({"-6", "*", "*."}).find("\n\\sub        │\\sub        │readme      │readme      │"),
@@ -365,7 +364,7 @@ TEST_F(TarnListingPlain, WithoutExtensionListedOncePerMatchingSpecification) {
   EXPECT_EQ(run({"-b", "abcdefghi.txt", "abcdefgh.txt"}).out, "abcdefgh.txt\nabcdefghi.txt\n");
 }
 
-TEST_F(TarnListingPlain, GroupsByDirectoryInTextOrder) {
+TEST_P(TarnListingPlain, GroupsByDirectoryInTextOrder) {
   ASSERT_TRUE(drive_.make_file("a/a.c", 1, {utc(2020, 2, 3, 4, 5, 6)}));
   ASSERT_TRUE(drive_.make_file("a/z.c", 2, {utc(2020, 2, 3, 4, 5, 6)}));
   ASSERT_TRUE(drive_.make_file("a/b/m.h", 3, {utc(2020, 2, 3, 4, 5, 6)}));
@@ -382,9 +381,9 @@ TEST_F(TarnListingPlain, GroupsByDirectoryInTextOrder) {
   };
   // c:\a\b\ sorts between c:\a\a.c and c:\a\z.c: c:\a\ is listed twice.
   EXPECT_EQ(listing({"a\\z.c", "a\\b", "a\\a.c"}),
-            kBanner + group("c:\\a\\", cell("a       .c  ", '1') + blank + blank, 1, 1) +
-                group("c:\\a\\b\\", cell("m       .h  ", '3') + blank + blank, 1, 3) +
-                group("c:\\a\\", cell("z       .c  ", '2') + blank + blank, 1, 2));
+            kBanner + group(root() + "a\\", cell("a       .c  ", '1') + blank + blank, 1, 1) +
+                group(root() + "a\\b\\", cell("m       .h  ", '3') + blank + blank, 1, 3) +
+                group(root() + "a\\", cell("z       .c  ", '2') + blank + blank, 1, 2));
   // *.c and *.h of one directory: one listing, one total.
   const std::string out = listing({"a\\*.c", "a\\b\\..\\*.h"});
   EXPECT_NE(out.find("\n" + cell("a       .c  ", '1') + cell("z       .c  ", '2') + blank + "\n" +
@@ -393,40 +392,55 @@ TEST_F(TarnListingPlain, GroupsByDirectoryInTextOrder) {
       << out;
 }
 
-TEST_F(TarnListingPlain, TwoDrivesInTheOrderOfTheirLetters) {
+TEST_P(TarnListingPlain, TwoDrivesInTheOrderOfTheirLetters) {
   harness::TempDrive other;
   ASSERT_TRUE(other.make_file("x.txt", 9, {utc(2022, 2, 2, 2, 2, 2)}));
-  const std::string drives = drive_.dosdrives('C') + ";" + other.dosdrives('D', "BACKUP.V1");
-  const std::string out = listing({"-6", "d:", "c:*.c"}, false, {{"DOSDRIVES", drives}});
+  harness::EnvChanges env;
+  std::string second = "d:\\";
+  std::string label = "  BACKUPV1 ";
+  std::unique_ptr<harness::WineDrive> wine_other;
+  if (lister_.on_wine()) {
+    // Host difference: under wine the second drive is another drive of the
+    // prefix, and a folder mapped there has no volume label.
+    wine_other = std::make_unique<harness::WineDrive>(other.path());
+    ASSERT_NE(wine_other->letter(), 0);
+    second = std::string(1, wine_other->letter()) + ":\\";
+    label = "not used   ";
+  } else {
+    env["DOSDRIVES"] = drive_.dosdrives('C') + ";" + other.dosdrives('D', "BACKUP.V1");
+  }
+  const std::string out =
+      listing({"-6", second.substr(0, 2), root().substr(0, 2) + "*.c"}, false, env);
   const std::string blank = std::string(12, ' ') + "│";
-  const size_t c_at =
-      out.find(header("c:\\", kJoints6) + "a       .c  │" + blank + blank + blank + blank + "\n");
-  const size_t d_at = out.find(header("d:\\", kJoints6, "  BACKUPV1 ") + "x       .txt│" + blank +
-                               blank + blank + blank + "\n");
-  EXPECT_NE(c_at, std::string::npos) << out;
-  EXPECT_NE(d_at, std::string::npos) << out;
-  EXPECT_LT(c_at, d_at);
+  const size_t first_at =
+      out.find(header(root(), kJoints6) + "a       .c  │" + blank + blank + blank + blank + "\n");
+  const size_t second_at = out.find(header(second, kJoints6, label) + "x       .txt│" + blank +
+                                    blank + blank + blank + "\n");
+  ASSERT_NE(first_at, std::string::npos) << out;
+  ASSERT_NE(second_at, std::string::npos) << out;
+  EXPECT_EQ(first_at < second_at, root() < second) << out;
 }
 
-TEST_F(TarnListingPlain, EmptyListingHasNoColumnJoints) {
-  const std::string expected = kBanner + header("c:\\", {}) + kNoMatch + footer(0, "0", "0", {});
+TEST_P(TarnListingPlain, EmptyListingHasNoColumnJoints) {
+  const std::string expected = kBanner + header(root(), {}) + kNoMatch + footer(0, "0", "0", {});
   for (const char* layout : {"-1", "-2", "-4", "-6", "-q"}) {
     EXPECT_EQ(listing({layout, "*.zzz"}), expected) << layout;
   }
 }
 
-TEST_F(TarnListingPlain, LongPathPutsTheLabelOnALineOfItsOwn) {
+TEST_P(TarnListingPlain, LongPathPutsTheLabelOnALineOfItsOwn) {
   // c:\a-directory-name-long-enough\to-pass-39\ has 45 characters.
   ASSERT_TRUE(
       drive_.make_file("a-directory-name-long-enough/to-pass-39/f", 1, {utc(2020, 1, 1, 0, 0, 0)}));
   const std::string out = listing({"-1", "a-directory-name-long-enough\\to-pass-39"});
-  EXPECT_NE(out.find("\nDirectory of c:\\a-directory-name-long-enough\\to-pass-39\\\n"
+  EXPECT_NE(out.find("\nDirectory of " + root() +
+                     "a-directory-name-long-enough\\to-pass-39\\\n"
                      "Volume label is not used   \n"),
             std::string::npos)
       << out;
 }
 
-TEST_F(TarnListingPlain, StoredDosAttributesInAndOutsideTheWorkingDirectory) {
+TEST_P(TarnListingPlain, StoredDosAttributesInAndOutsideTheWorkingDirectory) {
   // user.DOSATTRIB decides hidden, system and archive, in the directory the
   // lister runs in and in any other.
   ASSERT_TRUE(drive_.make_file("kept.dat", 1, {utc(2020, 1, 1, 0, 0, 0)}));
@@ -443,7 +457,7 @@ TEST_F(TarnListingPlain, StoredDosAttributesInAndOutsideTheWorkingDirectory) {
   }
 }
 
-TEST_F(TarnListingPlain, LinksThatCannotBeFollowedAreOrdinaryFilesOfTheirOwnSize) {
+TEST_P(TarnListingPlain, LinksThatCannotBeFollowedAreOrdinaryFilesOfTheirOwnSize) {
   // A dangling link, two links that point at each other and one that points
   // at itself: each an archive file of the link's own size, as ls -l sizes it.
   ASSERT_TRUE(drive_.make_file("links/real.txt", 30, {utc(2020, 1, 1, 0, 0, 0)}));
@@ -462,7 +476,7 @@ TEST_F(TarnListingPlain, LinksThatCannotBeFollowedAreOrdinaryFilesOfTheirOwnSize
       << out;
 }
 
-TEST_F(TarnListingPlain, SixtyFourBitSizesAndTotals) {
+TEST_P(TarnListingPlain, SixtyFourBitSizesAndTotals) {
   ASSERT_TRUE(drive_.make_file("big/disk.img", 6442450944ULL, {utc(2026, 1, 1, 0, 0, 0)}));
   const std::string out = listing({"-1", "big"});
   EXPECT_NE(out.find("\ndisk    .img 6442450944  a____  00:00:00  Jan 01, 2026\n"),
@@ -474,7 +488,7 @@ TEST_F(TarnListingPlain, SixtyFourBitSizesAndTotals) {
       << out;
 }
 
-TEST_F(TarnListingPlain, ControlCharactersAndWideLettersWhenRedirected) {
+TEST_P(TarnListingPlain, ControlCharactersAndWideLettersWhenRedirected) {
   // Redirected output keeps the name's bytes; widths count characters.
   ASSERT_TRUE(drive_.make_file("a\tb.txt", 1, {utc(2020, 1, 1, 0, 0, 0)}));
   ASSERT_TRUE(drive_.make_file("r\xC3\xA9sum\xC3\xA9.doc", 2, {utc(2020, 1, 1, 0, 0, 0)}));
@@ -485,10 +499,13 @@ TEST_F(TarnListingPlain, ControlCharactersAndWideLettersWhenRedirected) {
       << out;
 }
 
-TEST_F(TarnListingPlain, PausesAfterCountedLines) {
+TEST_P(TarnListingPlain, PausesAfterCountedLines) {
   // The count starts at 7 and the plain header is not counted: with 25 rows
   // the first prompt comes after 18 counted lines, the next 24 later. A page
   // pauses only on the terminal, where Enter goes on.
+  if (lister_.on_wine()) {
+    GTEST_SKIP() << "a pause needs a terminal: the Windows build's console is not built yet";
+  }
   for (int i = 0; i < 40; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "f%02d.txt", i);
@@ -522,5 +539,7 @@ TEST_F(TarnListingPlain, PausesAfterCountedLines) {
   EXPECT_EQ(r.out.find(kPrompt), std::string::npos);
   EXPECT_NE(r.out.find("f39     .txt"), std::string::npos);
 }
+
+LISTER_ON_BOTH_HOSTS(TarnListingPlain);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The lister's tree view without a terminal: whole outputs over small trees
 // on a temporary drive, every column of the header, the lines and the footer.
+// The tables run the Linux lister and the Windows one under wine on the same
+// fixture.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/expected_text.h"
+#include "tests/e2e/lister_hosts.h"
 #include "tests/e2e/paged_run.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
@@ -77,9 +80,10 @@ std::vector<std::string> ascii_header(const std::string& path) {
   };
 }
 
-class TarnTreePlain : public testing::Test {
+class TarnTreePlain : public testing::TestWithParam<lister_hosts::Host> {
  protected:
   void SetUp() override {
+    if (const std::string why = lister_.unavailable(); !why.empty()) GTEST_SKIP() << why;
     struct statvfs fs {};
     ASSERT_EQ(statvfs(drive_.path().c_str(), &fs), 0);
     cluster_ = fs.f_frsize;
@@ -88,14 +92,7 @@ class TarnTreePlain : public testing::Test {
 
   // The output lines from "Directory of" on; the exit code must be 0.
   std::vector<std::string> tree(std::vector<std::string> args) {
-    harness::PlainOptions options;
-    options.program = harness::built_program("tarn");
-    EXPECT_FALSE(options.program.empty()) << "tarn not found under TARN_BUILD_DIR";
-    options.args = std::move(args);
-    options.cwd = drive_.path();
-    options.env["DOSDRIVES"] = drive_.dosdrives('C');
-    options.env["TARN"] = std::nullopt;
-    const harness::PlainResult r = harness::run_plain(options);
+    const harness::PlainResult r = harness::run_plain(lister_.options(std::move(args)));
     EXPECT_EQ(r.error, "");
     EXPECT_TRUE(r.status.exited_with(0)) << r.status.describe() << "\n" << r.out;
     EXPECT_EQ(r.err, "");
@@ -131,7 +128,12 @@ class TarnTreePlain : public testing::Test {
     return names;
   }
 
+  // A path on the fixture drive as the lister shows it: at("p\\") is
+  // "c:\\p\\" on Linux.
+  std::string at(const std::string& rest) const { return lister_.root() + rest; }
+
   harness::TempDrive drive_;
+  lister_hosts::HostedLister lister_{GetParam(), drive_};
   uint64_t cluster_ = 0;
   uint64_t capacity_ = 0;
 };
@@ -144,7 +146,7 @@ std::vector<std::string> with(std::vector<std::string> args, std::vector<std::st
   return args;
 }
 
-TEST_F(TarnTreePlain, DirectoryWithoutSubdirectoriesIsChargedOneClusterWhenItHasNoBytes) {
+TEST_P(TarnTreePlain, DirectoryWithoutSubdirectoriesIsChargedOneClusterWhenItHasNoBytes) {
   // Nothing, only empty files, one byte, and exactly one cluster: the charge
   // for a directory without bytes is one cluster; files round up on their own.
   ASSERT_TRUE(drive_.make_dir("empty"));
@@ -163,13 +165,13 @@ TEST_F(TarnTreePlain, DirectoryWithoutSubdirectoriesIsChargedOneClusterWhenItHas
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dir);
-    const std::string path = std::string("c:\\") + c.dir + "\\";
+    const std::string path = at(std::string(c.dir) + "\\");
     expect_tree(tree(with(kTree, {path})), path,
                 {tree_line(c.dir, {0, 0, c.bytes, c.space, false})});
   }
 }
 
-TEST_F(TarnTreePlain, ThreeLevelsInDepthFirstOrderWithSumsFromTheDeepestUp) {
+TEST_P(TarnTreePlain, ThreeLevelsInDepthFirstOrderWithSumsFromTheDeepestUp) {
   ASSERT_TRUE(drive_.make_file("p/a.c", 1000) && drive_.make_file("p/b.h", 2500));
   ASSERT_TRUE(drive_.make_file("p/src/x.c", 4097));
   ASSERT_TRUE(drive_.make_file("p/src/lib/y.c", 1));
@@ -199,12 +201,12 @@ TEST_F(TarnTreePlain, ThreeLevelsInDepthFirstOrderWithSumsFromTheDeepestUp) {
       one_column.push_back(tree_line("_doc", doc));
     }
   }
-  expect_tree(tree(with(kTree, {"c:\\p"})), "c:\\p\\", lines);
+  expect_tree(tree(with(kTree, {at("p")})), at("p\\"), lines);
   // One column: the top node and its children only, with their full totals.
-  expect_tree(tree(with(kTree, {"-1", "c:\\p"})), "c:\\p\\", one_column);
+  expect_tree(tree(with(kTree, {"-1", at("p")})), at("p\\"), one_column);
 }
 
-TEST_F(TarnTreePlain, LinksThatCannotBeFollowedCountAsDuCountsThem) {
+TEST_P(TarnTreePlain, LinksThatCannotBeFollowedCountAsDuCountsThem) {
   // A dangling link, a loop of two and one that points at itself count with
   // their own sizes, as du --apparent-size counts them.
   ASSERT_TRUE(drive_.make_file("q/real.txt", 30));
@@ -214,7 +216,7 @@ TEST_F(TarnTreePlain, LinksThatCannotBeFollowedCountAsDuCountsThem) {
   ASSERT_TRUE(drive_.make_symlink("q/self", "self"));
   const uint64_t bytes = 30 + 14 + 6 + 6 + 4;
   const uint64_t space = clusters(30) + clusters(14) + 2 * clusters(6) + clusters(4);
-  expect_tree(tree(with(kTree, {"c:\\q"})), "c:\\q\\", {tree_line("q", {0, 0, bytes, space})});
+  expect_tree(tree(with(kTree, {at("q")})), at("q\\"), {tree_line("q", {0, 0, bytes, space})});
 
   // du's figure holds the folder's own size too, which the tree gives as 0.
   harness::PlainOptions du;
@@ -227,7 +229,7 @@ TEST_F(TarnTreePlain, LinksThatCannotBeFollowedCountAsDuCountsThem) {
   EXPECT_EQ(std::stoull(r.out) - static_cast<uint64_t>(folder.st_size), bytes) << r.out;
 }
 
-TEST_F(TarnTreePlain, HiddenEntriesCountOnlyWhenAllFilesAreShown) {
+TEST_P(TarnTreePlain, HiddenEntriesCountOnlyWhenAllFilesAreShown) {
   ASSERT_TRUE(drive_.make_file("h/.secret", 100) && drive_.make_file("h/z", 5));
   ASSERT_TRUE(drive_.make_file("h/.cache/x", 10));
   ASSERT_TRUE(drive_.make_file("h/.cache/.deeper/y", 20));
@@ -249,37 +251,37 @@ TEST_F(TarnTreePlain, HiddenEntriesCountOnlyWhenAllFilesAreShown) {
       }
       if (name == "vis") lines.push_back(tree_line("_vis", vis));
     }
-    expect_tree(tree(with(kTree, {"c:\\h"})), "c:\\h\\", lines);
+    expect_tree(tree(with(kTree, {at("h")})), at("h\\"), lines);
   }
   // Option a toggles that off: neither hidden directories nor hidden files.
-  expect_tree(tree(with(kTree, {"-a", "c:\\h"})), "c:\\h\\",
+  expect_tree(tree(with(kTree, {"-a", at("h")})), at("h\\"),
               {tree_line("h", {5, c, 6, 2 * c, true}), tree_line("_vis", {0, 0, 1, c})});
 }
 
-TEST_F(TarnTreePlain, PatternAppliesToSubdirectoriesAndFilesAllTheWayDown) {
+TEST_P(TarnTreePlain, PatternAppliesToSubdirectoriesAndFilesAllTheWayDown) {
   ASSERT_TRUE(drive_.make_file("p/a.c", 10) && drive_.make_file("p/a.h", 1000));
   ASSERT_TRUE(drive_.make_file("p/src/x.c", 5));  // not entered: "src" is no *.c name
   ASSERT_TRUE(drive_.make_file("p/lib.c/z.c", 3) && drive_.make_file("p/lib.c/z.h", 99));
   ASSERT_TRUE(drive_.make_dir("p/lib.c/in.c"));
   const uint64_t c = cluster_;
-  expect_tree(tree(with(kTree, {"c:\\p\\*.c"})), "c:\\p\\",
+  expect_tree(tree(with(kTree, {at("p\\*.c")})), at("p\\"),
               {tree_line("p", {10, c, 13, 3 * c, true}),
                tree_line("_lib.c", {3, c, 3, 2 * c, true}), tree_line("__in.c", {0, 0, 0, c})});
 }
 
-TEST_F(TarnTreePlain, RootIsNamedRootAndOptionUShowsUpperCase) {
+TEST_P(TarnTreePlain, RootIsNamedRootAndOptionUShowsUpperCase) {
   ASSERT_TRUE(drive_.make_file("Mixed/f", 1));
   const uint64_t c = cluster_;
   const Figures root{0, c, 1, 2 * c, true};
   const Figures mixed{0, 0, 1, c};
-  expect_tree(tree(with(kTree, {"c:\\"})), "c:\\",
+  expect_tree(tree(with(kTree, {at("")})), at(""),
               {tree_line("<root>", root), tree_line("_mixed", mixed)});
-  expect_tree(tree(with(kTree, {"-u", "c:\\"})), "c:\\",
+  expect_tree(tree(with(kTree, {"-u", at("")})), at(""),
               {tree_line("<root>", root), tree_line("_MIXED", mixed)});
-  expect_tree(tree(with(kTree, {"-u", "c:\\mixed"})), "c:\\mixed\\", {tree_line("MIXED", mixed)});
+  expect_tree(tree(with(kTree, {"-u", at("mixed")})), at("mixed\\"), {tree_line("MIXED", mixed)});
 }
 
-TEST_F(TarnTreePlain, LevelTwelveHasNoFillerAndDeeperLevelsKeepIndenting) {
+TEST_P(TarnTreePlain, LevelTwelveHasNoFillerAndDeeperLevelsKeepIndenting) {
   // Levels 0 to 13 in a chain, the file at the bottom.
   std::string relative = "top";
   for (int level = 1; level <= 13; ++level) relative += "/d" + std::to_string(level);
@@ -299,10 +301,10 @@ TEST_F(TarnTreePlain, LevelTwelveHasNoFillerAndDeeperLevelsKeepIndenting) {
   // the line moves right by one column per level past 11.
   EXPECT_EQ(lines[12].find('|'), 35u);
   EXPECT_EQ(lines[13].find('|'), 36u);
-  expect_tree(tree(with(kTree, {"c:\\top"})), "c:\\top\\", lines);
+  expect_tree(tree(with(kTree, {at("top")})), at("top\\"), lines);
 }
 
-TEST_F(TarnTreePlain, LongNamesShowWholeWhereTheyFitAndEndInTildeWhereNot) {
+TEST_P(TarnTreePlain, LongNamesShowWholeWhereTheyFitAndEndInTildeWhereNot) {
   // A chain of levels 1 to 4. The name field ends one blank before the
   // figures: 22 columns less the indent, so 21 at level 1 and 18 at level 4.
   const std::string level4 = "level-four-" + std::string(189, 'x');  // 200 characters
@@ -328,16 +330,16 @@ TEST_F(TarnTreePlain, LongNamesShowWholeWhereTheyFitAndEndInTildeWhereNot) {
     EXPECT_EQ(lines.back()[22], ' ');
     EXPECT_EQ(lines.back().find('|'), 34u);
   }
-  expect_tree(tree(with(kTree, {"c:\\w"})), "c:\\w\\", lines);
+  expect_tree(tree(with(kTree, {at("w")})), at("w\\"), lines);
   // Option u: the same names in upper case, cut alike.
-  const std::vector<std::string> upper = tree(with(kTree, {"-u", "c:\\w"}));
+  const std::vector<std::string> upper = tree(with(kTree, {"-u", at("w")}));
   ASSERT_GT(upper.size(), 11u);
   EXPECT_EQ(upper[9].substr(0, 23), "__LEVEL-TWO-IS-21-CHA~ ");
 }
 
-TEST_F(TarnTreePlain, BoxCharactersWithoutOptionJ) {
+TEST_P(TarnTreePlain, BoxCharactersWithoutOptionJ) {
   ASSERT_TRUE(drive_.make_file("b/k/f", 3));
-  const std::vector<std::string> got = tree({"-d", "-p", "c:\\b"});
+  const std::vector<std::string> got = tree({"-d", "-p", at("b")});
   ASSERT_EQ(got.size(), 11u);
   const auto box_rule = [](const std::string& fill, std::vector<std::pair<size_t, std::string>> at,
                            size_t blanks = 0) {
@@ -361,14 +363,17 @@ TEST_F(TarnTreePlain, BoxCharactersWithoutOptionJ) {
   EXPECT_EQ(got[9], box_rule("═", {{34, "╧"}, {63, "╧"}}));
 }
 
-TEST_F(TarnTreePlain, PauseCountsRulesHeadingsAndLinesButNotTheLabelOrFooter) {
+TEST_P(TarnTreePlain, PauseCountsRulesHeadingsAndLinesButNotTheLabelOrFooter) {
   // Pausing is on in the default settings; a page pauses only on the
   // terminal, where Enter goes on. The count starts at 7, the heading adds 6,
   // so on 25 rows the prompt follows the 12th tree line.
+  if (lister_.on_wine()) {
+    GTEST_SKIP() << "a pause needs a terminal: the Windows build's console is not built yet";
+  }
   for (int i = 0; i < 13; ++i) ASSERT_TRUE(drive_.make_dir("top/d" + std::to_string(i)));
   harness::PtyOptions options;
   options.program = harness::built_program("tarn");
-  options.args = {"-d", "-j", "c:\\top"};
+  options.args = {"-d", "-j", at("top")};
   options.cols = 100;  // the footer's line fits
   options.cwd = drive_.path();
   options.env["DOSDRIVES"] = drive_.dosdrives('C');
@@ -386,18 +391,20 @@ TEST_F(TarnTreePlain, PauseCountsRulesHeadingsAndLinesButNotTheLabelOrFooter) {
   }
 
   // Without a terminal standard output is no page: no pause, no prompt.
-  const std::vector<std::string> plain = tree({"-d", "-j", "c:\\top"});
+  const std::vector<std::string> plain = tree({"-d", "-j", at("top")});
   EXPECT_EQ(plain.size(), 7u + 14u + 2u);
   for (const std::string& line : plain) EXPECT_EQ(line.find("Press any key"), std::string::npos);
 }
 
-TEST_F(TarnTreePlain, LongPathPutsTheVolumeLabelOnItsOwnLine) {
+TEST_P(TarnTreePlain, LongPathPutsTheVolumeLabelOnItsOwnLine) {
   const std::string dir = "a-directory-name-of-thirty-characters";
   ASSERT_TRUE(drive_.make_dir(dir));
-  const std::vector<std::string> got = tree(with(kTree, {"c:\\" + dir}));
+  const std::vector<std::string> got = tree(with(kTree, {at(dir)}));
   ASSERT_GE(got.size(), 2u);
-  EXPECT_EQ(got[0], "Directory of c:\\" + dir + "\\");
+  EXPECT_EQ(got[0], "Directory of " + at(dir) + "\\");
   EXPECT_EQ(got[1], "Volume label is not used   ");
 }
+
+LISTER_ON_BOTH_HOSTS(TarnTreePlain);
 
 }  // namespace

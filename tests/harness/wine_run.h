@@ -1,0 +1,44 @@
+// Running the Windows build's programs under wine, beside the Linux build on
+// the same fixture: where the Windows build is, a fixture directory reached
+// as a drive of its wine prefix, and the options that run a program there
+// without a terminal.
+#pragma once
+
+#include <string>
+
+#include "tests/harness/plain_run.h"
+
+namespace harness {
+
+// The Windows build folder (TARN_WINDOWS_BUILD_DIR, which scripts/test.sh
+// sets after scripts/build-windows.sh); empty when there is none.
+std::string windows_build_dir();
+
+// The Windows program `name`.exe of that build; empty when it is missing.
+std::string windows_program(const std::string& name);
+
+// A host directory as a drive of the Windows build's wine prefix: a link
+// "<letter>:" in the prefix's dosdevices folder, the first free letter from D
+// to Y claimed atomically (tests run side by side), removed at the end.
+class WineDrive {
+ public:
+  explicit WineDrive(const std::string& host_dir);
+  ~WineDrive();
+  WineDrive(const WineDrive&) = delete;
+  WineDrive& operator=(const WineDrive&) = delete;
+
+  // Lower case; 0 when no letter was free or there is no prefix.
+  char letter() const { return letter_; }
+
+ private:
+  std::string link_;
+  char letter_ = 0;
+};
+
+// Options that run the Windows program `exe` under wine in the build's own
+// prefix (through scripts/wine.sh), with `args`; wine takes the working
+// directory from `cwd` as the drive path that holds it.
+PlainOptions wine_options(const std::string& exe, std::vector<std::string> args,
+                          const std::string& cwd);
+
+}  // namespace harness
