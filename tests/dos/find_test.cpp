@@ -2,8 +2,12 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,14 +24,21 @@ class FindFirst : public ::testing::Test {
  protected:
   void SetUp() override {
     tree_.file("plain.txt", "hello");
-    chmod(tree_.file("locked.txt").c_str(), 0444);
     tree_.file(".hidden");
     tree_.dir("Sub");
     tree_.file("Sub/inner.c", "int x;");
     tree_.file("Sub/inner.h");
+#ifdef _WIN32
+    // The file system's own bits; a dot does not hide a name there.
+    SetFileAttributesA(tree_.file("locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA(tree_.path(".hidden").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    dos::init_drives({{'D', tree_.root(), "WORK.DAT"}, { 'E', tree_.path("Sub"), "" }}, "");
+#else
+    chmod(tree_.file("locked.txt").c_str(), 0444);
     mkfifo(tree_.path("pipe").c_str(), 0644);
     symlink("Sub", tree_.path("link").c_str());
     dos::init_drives({{'D', tree_.root(), "WORK.DAT"}, {'E', tree_.path("Sub"), ""}}, "/");
+#endif
   }
 
   // Every name a search finds, in the order found.
@@ -48,6 +59,19 @@ class FindFirst : public ::testing::Test {
 };
 
 TEST_F(FindFirst, MaskAdmitsHiddenSystemAndDirectoriesOnlyByTheirBits) {
+#ifdef _WIN32
+  // No fifos or links made there: the system bit and links are POSIX cases.
+  const std::pair<uint8_t, Names> cases[] = {
+      {0x00, {"locked.txt", "plain.txt"}},
+      {0x01 | 0x20, {"locked.txt", "plain.txt"}},
+      {0x02, {".hidden", "locked.txt", "plain.txt"}},
+      {0x04, {"locked.txt", "plain.txt"}},
+      {0x10, {"Sub", "locked.txt", "plain.txt"}},
+      {0xF7, {".hidden", "Sub", "locked.txt", "plain.txt"}},
+      {0x08, {"WORK.DAT"}},
+      {0x3F, {".hidden", "Sub", "WORK.DAT", "locked.txt", "plain.txt"}},
+  };
+#else
   const std::pair<uint8_t, Names> cases[] = {
       {0x00, {"locked.txt", "plain.txt"}},
       {0x01 | 0x20, {"locked.txt", "plain.txt"}},
@@ -58,6 +82,7 @@ TEST_F(FindFirst, MaskAdmitsHiddenSystemAndDirectoriesOnlyByTheirBits) {
       {0x08, {"WORK.DAT"}},
       {0x3F, {".hidden", "Sub", "WORK.DAT", "link", "locked.txt", "pipe", "plain.txt"}},
   };
+#endif
   for (const auto& [mask, names] : cases) {
     EXPECT_EQ(sorted(found("d:\\*.*", mask)), names) << "mask " << int(mask);
   }
@@ -75,9 +100,11 @@ TEST_F(FindFirst, ReportsAttributesSizesAndTheLabelEntry) {
   EXPECT_EQ(search.entry().attrib, dos::kAttrDirectory);
   EXPECT_EQ(search.entry().size, 0u);
   EXPECT_FALSE(search.entry().is_link);
+#ifndef _WIN32  // links are made on POSIX only
   ASSERT_TRUE(search.first("d:\\link", dos::kAttrDirectory));
   EXPECT_EQ(search.entry().attrib, dos::kAttrDirectory);
   EXPECT_TRUE(search.entry().is_link);
+#endif
   ASSERT_TRUE(search.first("d:\\*.*", dos::kAttrLabel));
   EXPECT_EQ(search.entry().attrib, dos::kAttrLabel);
   EXPECT_EQ(search.entry().size, 0u);
@@ -86,7 +113,7 @@ TEST_F(FindFirst, ReportsAttributesSizesAndTheLabelEntry) {
 
   // sizes beyond 4 GiB are ordinary (a sparse file costs no disk)
   const std::string big = tree_.file("big.img");
-  ASSERT_EQ(truncate(big.c_str(), 5LL << 30), 0);
+  std::filesystem::resize_file(big, 5ULL << 30);
   ASSERT_TRUE(search.first("d:\\big.img", 0));
   EXPECT_EQ(search.entry().size, 5ull << 30);
 }
