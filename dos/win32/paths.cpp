@@ -7,7 +7,6 @@
 
 #include "dos/host_dir.h"
 #include "dos/host_paths.h"
-#include "dos/win32/nt_open.h"
 #include "dos/win32/wide.h"
 
 namespace dos {
@@ -96,12 +95,9 @@ bool root_holds(const std::string& root, std::string_view path) {
 }
 
 std::string canonical_root(const std::string& root) {
-  const HostDir dir = open_host_directory(join_host_path(root, {}));
-  if (!is_open_dir(dir)) return root;
-  const std::string real = path_of_handle(dir);
-  close_dir(dir);
-  if (real.empty()) return root;
-  return normalise_host_root(real).value_or(root);
+  // The working directory keeps the names it was reached by (a junction or a
+  // substituted drive is not resolved in it), so the roots keep theirs too.
+  return root;
 }
 
 std::optional<std::string> host_working_directory() {

@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +38,19 @@ class TempTree {
     root_ = std::filesystem::canonical(made).string();
   }
   ~TempTree() {
+#ifdef _WIN32
+    remove_tree(L"\\\\?\\" + std::filesystem::u8path(root_).wstring());
+#else
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
+#endif
   }
   TempTree(const TempTree&) = delete;
   TempTree& operator=(const TempTree&) = delete;
 
-  const std::string& root() const { return root_; }
+  const std::string& root() const {
+    return root_;
+  }
   std::string path(std::string relative) const {
     for (char& c : relative) c = c == '/' ? kSeparator : c;
     return root_ + kSeparator + relative;
@@ -86,6 +95,33 @@ class TempTree {
     return pattern;
 #endif
   }
+
+#ifdef _WIN32
+  // Read-only files and paths past MAX_PATH included, which the library's
+  // own removal leaves behind there.
+  static void remove_tree(const std::wstring& path) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring child = path + L"\\" + name;
+        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        const DWORD kind = found.dwFileAttributes;
+        if ((kind & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+          DeleteFileW(child.c_str());
+        } else if ((kind & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+          RemoveDirectoryW(child.c_str());  // the link alone, never what it points to
+        } else {
+          remove_tree(child);
+        }
+      } while (FindNextFileW(search, &found));
+      FindClose(search);
+    }
+    RemoveDirectoryW(path.c_str());
+  }
+#endif
 
   std::string root_;
 };

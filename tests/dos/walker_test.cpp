@@ -107,24 +107,51 @@ TEST_F(Walk, OrdersAreThoseOfAPlainReadThroughFindFirst) {
   }
 }
 
-#ifndef _WIN32  // the chain is made with openat and mkdirat
-TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
-  // 40 levels of 200-character names: about 8,000 characters of path.
-  const std::string long_name(200, 'n');
-  const int kLevels = 40;
-  {
-    int fd = open(tree_.root().c_str(), O_RDONLY | O_DIRECTORY);
-    for (int level = 0; level < kLevels; ++level) {
-      ASSERT_EQ(mkdirat(fd, long_name.c_str(), 0755), 0);
-      const int file = openat(fd, "f.dat", O_WRONLY | O_CREAT, 0644);
-      ASSERT_EQ(write(file, "xyz", 3), 3);
-      close(file);
-      const int next = openat(fd, long_name.c_str(), O_RDONLY | O_DIRECTORY);
-      close(fd);
-      fd = next;
-    }
-    close(fd);
+#ifdef _WIN32
+// 12 levels of 100-character names: about 1,200 characters of path, past
+// MAX_PATH and within what wine's Unix side takes in one call.
+constexpr int kLevels = 12;
+constexpr size_t kNameLength = 100;
+
+// Each level made by a long path, which the calls take past MAX_PATH.
+void make_chain(const std::string& root, const std::string& long_name) {
+  std::wstring path = L"\\\\?\\" + std::filesystem::path(root).wstring();
+  for (int level = 0; level < kLevels; ++level) {
+    HANDLE file = CreateFileW((path + L"\\f.dat").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "xyz", 3, &written, nullptr));
+    CloseHandle(file);
+    path += L"\\" + std::filesystem::path(long_name).wstring();
+    ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
   }
+}
+#else
+// 40 levels of 200-character names: about 8,000 characters of path.
+constexpr int kLevels = 40;
+constexpr size_t kNameLength = 200;
+
+// Each level made relative to the one above, as no path of that length opens.
+void make_chain(const std::string& root, const std::string& long_name) {
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int level = 0; level < kLevels; ++level) {
+    ASSERT_EQ(mkdirat(fd, long_name.c_str(), 0755), 0);
+    const int file = openat(fd, "f.dat", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(write(file, "xyz", 3), 3);
+    close(file);
+    const int next = openat(fd, long_name.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = next;
+  }
+  close(fd);
+}
+#endif
+
+TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
+  const std::string long_name(kNameLength, 'n');
+  make_chain(tree_.root(), long_name);
+  if (HasFatalFailure()) return;
   dos::Walker walk = open_walk();
   std::mutex mutex;
   uint64_t bytes = 0;
@@ -149,12 +176,11 @@ TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
 
   // The start itself may be deeper than PATH_MAX.
   std::string deep = tree_.root();
-  for (int level = 0; level < kLevels - 1; ++level) deep += "/" + long_name;
+  for (int level = 0; level < kLevels - 1; ++level) deep += dos_test::kSeparator + long_name;
   dos::Walker from_deep = open_walk(deep);
   from_deep.read_all("*.*", 0x3F);
   EXPECT_EQ(from_deep.dirs().size(), 2u);
 }
-#endif
 
 TEST_F(Walk, AStopFromAnotherThreadEndsTheReadAfterTheReadsUnderWay) {
   for (int i = 0; i < 30; ++i) tree_.dir("d" + std::to_string(i) + "/s");
