@@ -118,6 +118,25 @@ TEST_F(FindFirst, ReportsAttributesSizesAndTheLabelEntry) {
   EXPECT_EQ(search.entry().size, 5ull << 30);
 }
 
+// Names are UTF-8 inside the suite whatever the host's own form (bytes on
+// POSIX, UTF-16 on Windows), found by pattern and by name alike.
+TEST_F(FindFirst, NamesAreUtf8OnEveryHost) {
+  const std::string dir =
+      "\xC3\x9C"
+      "ber";  // "Über"
+  const std::string name =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE6\x97\xA5\xE6\x9C\xAC.txt";  // "Grüße 日本.txt"
+  tree_.dir(dir);
+  tree_.file(dir + "/" + name, "abc");
+  EXPECT_EQ(found("d:\\" + dir + "\\*.txt", 0), Names{name});
+  dos::FileSearch search;
+  ASSERT_TRUE(search.first("d:\\" + dir + "\\" + name, 0));
+  EXPECT_EQ(search.entry().name, name);
+  EXPECT_EQ(search.entry().size, 3u);
+  EXPECT_EQ(dos::host_path("d:\\" + dir + "\\" + name), tree_.path(dir + "/" + name));
+}
+
 TEST_F(FindFirst, LabelOnlyAtALabelledDrivesRoot) {
   EXPECT_EQ(found("d:\\sub\\*.*", dos::kAttrLabel), Names{});
   EXPECT_EQ(found("e:\\*.*", dos::kAttrLabel), Names{});
