@@ -1,6 +1,9 @@
 #include "dos/drives.h"
 
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -223,18 +226,41 @@ TEST_F(DrivePaths, HostPathsGoBackToTheirDrive) {
   EXPECT_EQ(dos::dos_path_of("relative/x"), std::nullopt);
 }
 
-#ifndef _WIN32  // setenv and unsetenv: the C runtime there has _putenv_s alone
-TEST(Environment, TellsUnsetFromEmpty) {
-  setenv("DOSTEST_SET", "value", 1);
-  setenv("DOSTEST_EMPTY", "", 1);
-  unsetenv("DOSTEST_UNSET");
-  EXPECT_EQ(dos::get_environment("DOSTEST_SET"), "value");
-  EXPECT_EQ(dos::get_environment("DOSTEST_EMPTY"), "");
-  EXPECT_EQ(dos::get_environment("DOSTEST_UNSET"), std::nullopt);
-  EXPECT_EQ(dos::get_environment("A=B"), std::nullopt);
-  unsetenv("DOSTEST_SET");
-  unsetenv("DOSTEST_EMPTY");
+#ifdef _WIN32
+// The process's environment block itself: the C runtime there cannot set a
+// variable to the empty text.
+void set_variable(const char* name, const std::string& utf8) {
+  SetEnvironmentVariableW(std::filesystem::u8path(name).wstring().c_str(),
+                          std::filesystem::u8path(utf8).wstring().c_str());
+}
+void unset_variable(const char* name) {
+  SetEnvironmentVariableW(std::filesystem::u8path(name).wstring().c_str(), nullptr);
+}
+#else
+void set_variable(const char* name, const std::string& value) {
+  setenv(name, value.c_str(), 1);
+}
+void unset_variable(const char* name) {
+  unsetenv(name);
 }
 #endif
+
+TEST(Environment, TellsUnsetFromEmpty) {
+  const std::string utf8 =
+      "C:\\Gr\xC3\xBC\xC3\x9F"
+      "e";  // a path's letters beyond ASCII
+  set_variable("DOSTEST_SET", "value");
+  set_variable("DOSTEST_EMPTY", "");
+  set_variable("DOSTEST_UTF8", utf8);
+  unset_variable("DOSTEST_UNSET");
+  EXPECT_EQ(dos::get_environment("DOSTEST_SET"), "value");
+  EXPECT_EQ(dos::get_environment("DOSTEST_EMPTY"), "");
+  EXPECT_EQ(dos::get_environment("DOSTEST_UTF8"), utf8);
+  EXPECT_EQ(dos::get_environment("DOSTEST_UNSET"), std::nullopt);
+  EXPECT_EQ(dos::get_environment("A=B"), std::nullopt);
+  unset_variable("DOSTEST_SET");
+  unset_variable("DOSTEST_EMPTY");
+  unset_variable("DOSTEST_UTF8");
+}
 
 }  // namespace
