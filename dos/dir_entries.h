@@ -46,7 +46,7 @@ bool mask_admits(uint8_t attrib, uint8_t attr_mask);
 struct ReadOptions {
   bool with_dates = true;  // false: date and time stay 0 (walks that show none)
   unsigned threads = 1;    // large directories are shared out among this many threads
-  // The descriptor may have been read before: the read starts over from the
+  // The directory may have been read before: the read starts over from the
   // first entry. A walk that has just opened it says false and spares a call.
   bool rewind = true;
 };

@@ -174,7 +174,7 @@ class TreeRead {
         continue;  // the reads under way end the run
       }
       // The newest job first: the walk goes deep before wide and keeps the
-      // queue (and the descriptors it holds) short.
+      // queue (and the directories it holds open) short.
       Job job = std::move(jobs_.back());
       jobs_.pop_back();
       ++busy_;

@@ -123,13 +123,13 @@ class Walker {
   // receives for every position the position of its parent (0 for the start).
   std::vector<size_t> depth_first(std::vector<size_t>* parent_at = nullptr) const;
 
-  // Opens directory `index` again, relative to its parent's descriptor
+  // Opens directory `index` again, relative to its parent's handle
   // (reopened from the start as needed), checking at every step that the
   // directory is the one listed. 0, or the errno: ESTALE when a directory was
   // replaced since the walk listed it, ELOOP or ENOTDIR when a link or a file
   // stands in its place (never followed). Not for several threads at once.
   int open_dir(size_t index, OpenDir& out);
-  // The start itself, opened again (a new descriptor).
+  // The start itself, opened again (a new handle).
   int open_start(OpenDir& out) const;
 
   // The DOS-style path of directory `index` for a status line: `dos_start`

@@ -58,8 +58,8 @@ int list_entries(HostDir dir, std::string_view pattern, uint8_t attr_mask,
     const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
     for (size_t at = 0;;) {
       const auto* record = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes + at);
-      const std::string name =
-          to_utf8(std::wstring_view(record->FileName, record->FileNameLength / sizeof(wchar_t)));
+      const std::wstring_view wide_name(record->FileName, record->FileNameLength / sizeof(wchar_t));
+      const std::string name = to_utf8(wide_name);
       if (name != "." && name != ".." && (every_name || matches_pattern(pattern, name))) {
         DirEntry entry;
         entry.name = name;
@@ -79,7 +79,13 @@ int list_entries(HostDir dir, std::string_view pattern, uint8_t attr_mask,
           written.dwHighDateTime = static_cast<DWORD>(record->LastWriteTime.HighPart);
           set_date(entry, written);
         }
-        if (entry.is_link) follow_link(dir, name.c_str(), native, options.with_dates, entry);
+        if (entry.is_link) {
+          follow_link(dir, name.c_str(), native, options.with_dates, entry);
+        } else if (!directory) {
+          // The listing gives no count of names: asked of each file, so that
+          // sums over a tree count a file of several names once.
+          entry.links = link_count(dir, wide_name);
+        }
         if (mask_admits(entry.attrib, attr_mask)) out.push_back(std::move(entry));
       }
       if (record->NextEntryOffset == 0) break;

@@ -137,6 +137,32 @@ TEST_F(FindFirst, NamesAreUtf8OnEveryHost) {
   EXPECT_EQ(dos::host_path("d:\\" + dir + "\\" + name), tree_.path(dir + "/" + name));
 }
 
+// Sums over a tree count a file of several names once: every name shows the
+// count and the one identity.
+TEST_F(FindFirst, AFileOfSeveralNamesShowsItsCountAndOneIdentity) {
+  const std::string one = tree_.file("Sub/one.dat", "abc");
+  const std::string two = tree_.path("Sub/two.dat");
+#ifdef _WIN32
+  ASSERT_TRUE(CreateHardLinkA(two.c_str(), one.c_str(), nullptr));
+#else
+  ASSERT_EQ(link(one.c_str(), two.c_str()), 0);
+#endif
+  std::vector<dos::FoundEntry> entries;
+  dos::FileSearch search;
+  for (bool more = search.first("d:\\sub\\*.*", 0); more; more = search.next()) {
+    entries.push_back(search.entry());
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const dos::FoundEntry& a, const dos::FoundEntry& b) { return a.name < b.name; });
+  ASSERT_EQ(entries.size(), 4u);  // inner.c, inner.h, one.dat, two.dat
+  EXPECT_EQ(entries[0].links, 1u);
+  EXPECT_EQ(entries[2].links, 2u);
+  EXPECT_EQ(entries[3].links, 2u);
+  EXPECT_EQ(entries[2].inode, entries[3].inode);
+  EXPECT_EQ(entries[2].device, entries[3].device);
+  EXPECT_NE(entries[0].inode, entries[2].inode);
+}
+
 TEST_F(FindFirst, LabelOnlyAtALabelledDrivesRoot) {
   EXPECT_EQ(found("d:\\sub\\*.*", dos::kAttrLabel), Names{});
   EXPECT_EQ(found("e:\\*.*", dos::kAttrLabel), Names{});
