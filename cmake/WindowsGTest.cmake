@@ -11,5 +11,8 @@ add_subdirectory(${TARN_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_F
 # Its code is not ours: its warnings are not made errors here.
 target_compile_options(gtest PRIVATE -w)
 target_compile_options(gtest_main PRIVATE -w)
-add_library(GTest::gtest ALIAS gtest)
-add_library(GTest::gtest_main ALIAS gtest_main)
+# Its own CMake names them so from version 1.11 on.
+if(NOT TARGET GTest::gtest)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+endif()

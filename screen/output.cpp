@@ -1,10 +1,6 @@
 #include "screen/output.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "screen/host_stream.h"
 
 namespace screen {
 namespace {
@@ -15,19 +11,7 @@ constexpr size_t kBufferBytes = 32 * 1024;
 
 void write_to_stderr(const std::string& text) {
   // Standard error may be gone too; there is nothing left to tell then.
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(2, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-}
-
-void report_write_error(int error) {
-  write_to_stderr(std::string("Write error: ") + std::strerror(error) + "\n");
+  write_stream(2, text);
 }
 
 }  // namespace
@@ -56,28 +40,16 @@ bool CheckedOutput::flush() {
 }
 
 bool CheckedOutput::write_out(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A descriptor someone else made non-blocking: wait until it takes more.
-      pollfd pfd{fd_, POLLOUT, 0};
-      ::poll(&pfd, 1, -1);
-      continue;
-    }
-    failed_ = true;
-    if (n < 0 && errno == EPIPE) {
-      broken_pipe_ = true;
-    } else {
-      report_write_error(n < 0 ? errno : EIO);
-    }
-    return false;
+  if (bytes.empty()) return true;
+  const StreamWrite result = write_stream(fd_, bytes);
+  if (result.status == StreamWrite::Status::Written) return true;
+  failed_ = true;
+  if (result.status == StreamWrite::Status::ReaderGone) {
+    broken_pipe_ = true;
+  } else {
+    write_to_stderr("Write error: " + result.error + "\n");
   }
-  return true;
+  return false;
 }
 
 CheckedOutput& standard_output() {

@@ -6,9 +6,12 @@
 //    written and failed() holds: the program ends, by its own run function,
 //    with kWriteErrorExitCode (finish_program in screen/pc.h does that);
 //  - a reader that has gone away (EPIPE, with SIGPIPE ignored by whoever
-//    started us) is no error to report: broken_pipe() holds, and the program
-//    ends quietly by SIGPIPE, as a pipeline expects;
-//  - writes are whole: interrupted or partial writes are resumed.
+//    started us; a closed pipe on Windows) is no error to report:
+//    broken_pipe() holds, and the program ends quietly, as a pipeline
+//    expects (by SIGPIPE on POSIX; on Windows, which has no such signal,
+//    with kWriteErrorExitCode and no message);
+//  - writes are whole: interrupted or partial writes are resumed;
+//  - bytes go out as written: no CR is added before a line feed on any host.
 #pragma once
 
 #include <string>

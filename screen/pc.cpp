@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 
 #include "screen/console.h"
+#include "screen/host_stream.h"
 #include "screen/layer_state.h"
 #include "screen/output.h"
 #include "screen/pc_internal.h"
@@ -435,13 +435,8 @@ int finish_program(int code) {
   out.flush();
   restore_terminal();
   if (out.broken_pipe()) {
-    // The reader has gone: end quietly, as SIGPIPE's default action does.
-    ::signal(SIGPIPE, SIG_DFL);
-    sigset_t pipe_only;
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    ::sigprocmask(SIG_UNBLOCK, &pipe_only, nullptr);
-    ::raise(SIGPIPE);
+    // The reader has gone: end quietly, as a writer to a closed pipe ends.
+    end_for_broken_pipe();
   }
   if (s.broken) return kBreakExitCode;
   if (out.failed()) return kWriteErrorExitCode;

@@ -128,7 +128,8 @@ bool break_taken();
 // presents the last picture, puts the terminal cursor at the BIOS cursor,
 // writes out standard output and restores the terminal. Returns the exit
 // status: kBreakExitCode after a Ctrl-Break, kWriteErrorExitCode after a
-// failed write, else `code`. A broken pipe ends the process quietly by SIGPIPE.
+// failed write, else `code`. A broken pipe ends the process quietly (by
+// SIGPIPE on POSIX; on Windows, with kWriteErrorExitCode).
 int finish_program(int code);
 
 }  // namespace screen

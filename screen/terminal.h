@@ -1,9 +1,10 @@
 // The controlling terminal: raw key mode, the restore that runs on every exit
 // path, size, cursor position query and reads that never block for long.
+// Each host has its own backend behind these calls (screen/posix/,
+// screen/win32/); `fd` names the terminal as the backend opened it.
 #pragma once
 
-#include <termios.h>
-
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,7 +1,8 @@
 #include "screen/text_width.h"
 
-#include <utf8proc.h>
+#include <algorithm>
 
+#include "screen/char_width_table.h"
 #include "screen/cp437.h"
 
 namespace screen {
@@ -26,10 +27,16 @@ Step next_char(std::string_view text) {
 
 int char_columns(char32_t cp) {
   if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return 1;
-  // Unicode's own tables, current with the library; no locale is needed, so
-  // the widths are the same whatever the user's LC_CTYPE says.
-  const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp));
-  return width < 0 ? 1 : width;
+  // The Latin letters of most names, up to the first combining marks.
+  if (cp < 0x300) return 1;
+  // Unicode's own data, as a table of our own: no locale is needed, so the
+  // widths are the same whatever the user's LC_CTYPE says, on every host.
+  const CharWidthRange* end = kCharWidthRanges + kCharWidthRangeCount;
+  const CharWidthRange* range = std::upper_bound(
+      kCharWidthRanges, end, cp, [](char32_t c, const CharWidthRange& r) { return c < r.first; });
+  if (range == kCharWidthRanges) return 1;
+  --range;
+  return cp <= range->last ? range->columns : 1;
 }
 
 size_t text_columns(std::string_view utf8) {

@@ -12,7 +12,12 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 make_prefix() {
   export WINEPREFIX="$1"
-  [ -f "$WINEPREFIX/system.reg" ] && return 0
+  if [ -f "$WINEPREFIX/system.reg" ]; then
+    # Drives that tests mapped and could not unmap (a killed run) point at
+    # folders that are gone: their letters are freed.
+    find "$WINEPREFIX/dosdevices" -maxdepth 1 -name '[d-y]:' -xtype l -delete 2>/dev/null || true
+    return 0
+  fi
   mkdir -p "$WINEPREFIX"
   # wine prints a note about its 32-bit half, which the suite does not use.
   wineboot --init >/dev/null 2>&1

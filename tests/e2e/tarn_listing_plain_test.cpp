@@ -450,7 +450,10 @@ TEST_P(TarnListingPlain, StoredDosAttributesInAndOutsideTheWorkingDirectory) {
       GTEST_SKIP() << "no user extended attributes here";
     }
   }
-  const std::string line = "\nkept    .dat       1  __sh_  00:00:00  Jan 01, 2020\n";
+  // Host difference: wine reports every file's archive bit, whatever is stored.
+  const std::string line = lister_.on_wine()
+                               ? "\nkept    .dat       1  a_sh_  00:00:00  Jan 01, 2020\n"
+                               : "\nkept    .dat       1  __sh_  00:00:00  Jan 01, 2020\n";
   for (const char* spec : {"*.dat", "sub\\*.dat"}) {
     const std::string out = listing({"-1", spec});
     EXPECT_NE(out.find(line), std::string::npos) << spec << "\n" << out;
@@ -466,6 +469,13 @@ TEST_P(TarnListingPlain, LinksThatCannotBeFollowedAreOrdinaryFilesOfTheirOwnSize
   ASSERT_TRUE(drive_.make_symlink("links/loop_b", "loop_a"));
   ASSERT_TRUE(drive_.make_symlink("links/self", "self"));
   const std::string out = listing({"-1", "links"});
+  if (lister_.on_wine()) {
+    // Host difference: wine leaves a link whose target cannot be reached out
+    // of its directory's listing.
+    EXPECT_NE(out.find("\nreal    .txt      30  a____  "), std::string::npos) << out;
+    EXPECT_NE(out.find("\n1 files totalling 30 bytes"), std::string::npos) << out;
+    return;
+  }
   for (const char* line : {"\ndangling          14  a____  ", "\nloop_a             6  a____  ",
                            "\nloop_b             6  a____  ", "\nself               4  a____  "}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;

@@ -119,12 +119,15 @@ class TarnTreePlain : public testing::TestWithParam<lister_hosts::Host> {
 
   uint64_t clusters(uint64_t bytes) const { return (bytes + cluster_ - 1) / cluster_ * cluster_; }
 
-  // The entries of a host directory in the order the file system returns them.
+  // The entries of a host directory in the order the directory search of the
+  // lister's host returns them. Host difference: wine hands a directory's
+  // entries over sorted by name.
   std::vector<std::string> read_order(const std::string& relative) const {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(drive_.host_path(relative))) {
       names.push_back(e.path().filename().string());
     }
+    if (lister_.on_wine()) std::sort(names.begin(), names.end());
     return names;
   }
 
@@ -214,6 +217,13 @@ TEST_P(TarnTreePlain, LinksThatCannotBeFollowedCountAsDuCountsThem) {
   ASSERT_TRUE(drive_.make_symlink("q/loop_a", "loop_b"));
   ASSERT_TRUE(drive_.make_symlink("q/loop_b", "loop_a"));
   ASSERT_TRUE(drive_.make_symlink("q/self", "self"));
+  if (lister_.on_wine()) {
+    // Host difference: wine leaves a link whose target cannot be reached out
+    // of its directory's listing, so only the real file counts.
+    expect_tree(tree(with(kTree, {at("q")})), at("q\\"),
+                {tree_line("q", {0, 0, 30, clusters(30)})});
+    return;
+  }
   const uint64_t bytes = 30 + 14 + 6 + 6 + 4;
   const uint64_t space = clusters(30) + clusters(14) + 2 * clusters(6) + clusters(4);
   expect_tree(tree(with(kTree, {at("q")})), at("q\\"), {tree_line("q", {0, 0, bytes, space})});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/char_width_table.h"
+
 namespace screen {
 namespace {
 
@@ -37,6 +39,21 @@ TEST(TextWidth, CutNeverSplitsAWideCharacter) {
   EXPECT_EQ(cut_to_columns("cafe\xCC\x81s", 4), "cafe\xCC\x81");  // the accent stays
   EXPECT_EQ(cut_to_columns("abc", 8), "abc");
   EXPECT_EQ(cut_to_columns("日", 1), "");
+}
+
+// The lookup is a binary search: it needs the generated ranges in order and
+// apart, each with a width other than the default one.
+TEST(TextWidth, TableRangesAreSortedAndApart) {
+  ASSERT_GT(kCharWidthRangeCount, 0u);
+  for (size_t i = 0; i < kCharWidthRangeCount; ++i) {
+    const CharWidthRange& r = kCharWidthRanges[i];
+    EXPECT_LE(r.first, r.last) << i;
+    EXPECT_TRUE(r.columns == 0 || r.columns == 2) << i;
+    if (i > 0) {
+      EXPECT_GT(r.first, kCharWidthRanges[i - 1].last) << i;
+    }
+  }
+  EXPECT_LE(kCharWidthRanges[kCharWidthRangeCount - 1].last, U'\U0010FFFF');
 }
 
 }  // namespace
