@@ -1,5 +1,7 @@
 #include "dos/dates.h"
 
+#include "dos/local_time.h"
+
 namespace dos {
 namespace {
 
@@ -24,9 +26,9 @@ PackedDateTime latest() {
 
 PackedDateTime pack_date_time(std::time_t when) {
   std::tm local{};
-  // localtime_r fails only for times whose year does not fit an int: far
-  // outside the packed range on one side or the other.
-  if (localtime_r(&when, &local) == nullptr) return when < 0 ? earliest() : latest();
+  // The conversion fails only for times far outside the packed range on one
+  // side or the other.
+  if (!to_local_time(when, local)) return when < 0 ? earliest() : latest();
   const int year = local.tm_year + 1900;
   if (year < kFirstYear) return earliest();
   if (year > kLastYear) return latest();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dos/attribute_bits.h"
+#include "dos/host_dir.h"
 
 namespace dos {
 
@@ -45,29 +46,24 @@ bool mask_admits(uint8_t attrib, uint8_t attr_mask);
 struct ReadOptions {
   bool with_dates = true;  // false: date and time stay 0 (walks that show none)
   unsigned threads = 1;    // large directories are shared out among this many threads
-  // The descriptor may have been read before: the read starts over from the
+  // The directory may have been read before: the read starts over from the
   // first entry. A walk that has just opened it says false and spares a call.
   bool rewind = true;
 };
 
-// Appends to `out` the entries of the open directory `dir_fd` whose names
+// Appends to `out` the entries of the open directory `dir` whose names
 // match the DOS pattern and that the attribute mask admits, in the order the
 // file system returns them; "." and ".." are never reported. Every fact is
-// read relative to `dir_fd`, so no path length limits the read. Returns 0, or
+// read relative to `dir`, so no path length limits the read. Returns 0, or
 // the errno of a read of the directory that failed (the entries read before
 // it stay in `out`, but the listing is incomplete). Entries that vanish while
 // the directory is read are left out.
-int read_dir_entries(int dir_fd, std::string_view pattern, uint8_t attr_mask,
+int read_dir_entries(HostDir dir, std::string_view pattern, uint8_t attr_mask,
                      std::vector<DirEntry>& out, const ReadOptions& options = {});
 
 // The facts of the one entry `name` of the open directory (any name, "." and
-// ".." included, no pattern or mask applied). False when it does not exist.
-bool read_entry(int dir_fd, const char* name, DirEntry& out, bool with_dates = true);
-
-// How user.DOSATTRIB is read relative to a directory: by getxattrat where the
-// kernel has it, else through the directory's /proc/self/fd entry. Tests set
-// kThroughProc to run the second way on any kernel.
-enum class XattrRead : uint8_t { kAutomatic, kThroughProc };
-void set_xattr_read(XattrRead how);
+// ".." included, no pattern or mask applied; with kWholePath, `name` is a
+// whole host path). False when it does not exist.
+bool read_entry(HostDir dir, const char* name, DirEntry& out, bool with_dates = true);
 
 }  // namespace dos

@@ -1,20 +1,11 @@
 #include "dos/drives.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
 
-#include "dos/dir_handle.h"
 #include "dos/environment.h"
-#include "dos/pattern.h"
-#include "dos/walker.h"
+#include "dos/host_dir.h"
+#include "dos/host_paths.h"
 
 namespace dos {
 namespace {
@@ -59,24 +50,17 @@ char upper_ascii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::vector<std::string> split_components(std::string_view path, bool dos_separators) {
+// The components of a DOS path ("\\" or "/" between them).
+std::vector<std::string> split_dos_path(std::string_view path) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= path.size(); ++i) {
-    const bool at_separator =
-        i == path.size() || (dos_separators ? is_separator(path[i]) : path[i] == '/');
+    const bool at_separator = i == path.size() || is_separator(path[i]);
     if (!at_separator) continue;
     if (i > start) parts.emplace_back(path.substr(start, i - start));
     start = i + 1;
   }
   return parts;
-}
-
-std::string join_host(const std::string& root, const std::vector<std::string>& components) {
-  if (components.empty()) return root.empty() ? "/" : root;
-  std::string path = root;
-  for (const std::string& c : components) path += "/" + c;
-  return path;
 }
 
 std::string join_dos(const std::vector<std::string>& components) {
@@ -88,124 +72,17 @@ std::string join_dos(const std::vector<std::string>& components) {
   return path;
 }
 
-// True when the host directory `root` ("" for "/") holds the absolute `path`.
-bool holds(const std::string& root, std::string_view path) {
-  if (path.empty() || path[0] != '/') return false;
-  if (root.empty()) return true;
-  return path.substr(0, root.size()) == root &&
-         (path.size() == root.size() || path[root.size()] == '/');
-}
-
 // The drive whose root holds `path`, the longest root winning; -1 for none.
 int drive_holding(const DriveTable& t, std::string_view path) {
   int best = -1;
   for (int i = 0; i < kDriveCount; ++i) {
-    if (!t.drives[i] || !holds(t.drives[i]->mapping.host_root, path)) continue;
+    if (!t.drives[i] || !root_holds(t.drives[i]->mapping.host_root, path)) continue;
     if (best < 0 ||
         t.drives[i]->mapping.host_root.size() > t.drives[best]->mapping.host_root.size()) {
       best = i;
     }
   }
   return best;
-}
-
-std::optional<std::string> normalise_host_root(std::string_view path) {
-  if (path.empty() || path[0] != '/') return std::nullopt;
-  const std::string joined = join_host("", split_components(path, false));
-  return joined == "/" ? std::string() : joined;
-}
-
-std::string canonical_or_same(const std::string& root) {
-  std::unique_ptr<char, decltype(&std::free)> real(realpath(join_host(root, {}).c_str(), nullptr),
-                                                   &std::free);
-  if (!real) return root;
-  return normalise_host_root(real.get()).value_or(root);
-}
-
-// The working directory found by its descriptor: the name of "." in "..",
-// then of ".." in "../..", up to the root. For a path longer than getcwd
-// will give.
-std::optional<std::string> working_directory_by_walk() {
-  std::vector<std::string> names;
-  int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (;;) {
-    if (fd < 0) return std::nullopt;
-    struct stat here {};
-    const int parent = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat up {};
-    if (fstat(fd, &here) != 0 || parent < 0 || fstat(parent, &up) != 0) {
-      close(fd);
-      if (parent >= 0) close(parent);
-      return std::nullopt;
-    }
-    close(fd);
-    fd = parent;
-    if (here.st_dev == up.st_dev && here.st_ino == up.st_ino) break;  // the root
-    DIR* dir = fdopendir(dup(parent));
-    if (dir == nullptr) break;
-    std::optional<std::string> name;
-    while (const dirent* entry = readdir(dir)) {
-      const std::string_view n = entry->d_name;
-      if (n == "." || n == "..") continue;
-      struct stat st {};
-      if (fstatat(parent, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-          st.st_dev == here.st_dev && st.st_ino == here.st_ino) {
-        name = std::string(n);
-        break;
-      }
-    }
-    closedir(dir);
-    if (!name) {
-      close(fd);
-      return std::nullopt;
-    }
-    names.push_back(std::move(*name));
-  }
-  close(fd);
-  std::string path;
-  for (size_t i = names.size(); i-- > 0;) path += "/" + names[i];
-  return path.empty() ? "/" : path;
-}
-
-// The working directory; nullopt when it no longer exists.
-std::optional<std::string> working_directory() {
-  std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
-  if (cwd) return std::string(cwd.get());
-  if (errno == ENOENT) return std::nullopt;
-  // Too long for getcwd: found by descriptor, however deep.
-  std::optional<std::string> walked = working_directory_by_walk();
-  return walked ? std::move(walked) : std::optional<std::string>(std::string());
-}
-
-// One component in the host directory `dir`: the exact name first, else the
-// first entry in directory order that equals it ignoring case. The directory
-// is opened (in pieces where its path is long) and asked by name.
-std::optional<std::string> lookup_component(const std::string& dir, const std::string& name) {
-  const int fd = open_host_directory(dir.empty() ? "/" : dir);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    close(fd);
-    return name;
-  }
-  DirHandle handle(fdopendir(fd));
-  if (!handle) {
-    close(fd);
-    return std::nullopt;
-  }
-  while (const dirent* entry = readdir(handle.get())) {
-    if (equal_ignoring_case(entry->d_name, name)) return std::string(entry->d_name);
-  }
-  return std::nullopt;
-}
-
-// Makes the host directory the process's working directory, however long its path.
-bool change_host_directory(const std::string& host) {
-  const int fd = open_host_directory(host.empty() ? "/" : host);
-  if (fd < 0) return false;
-  const bool changed = fchdir(fd) == 0;
-  close(fd);
-  return changed;
 }
 
 }  // namespace
@@ -239,8 +116,8 @@ bool init_drives() {
       parse_drive_map(get_environment("DOSDRIVES").value_or(std::string()));
   // The working directory comes back canonical, so the roots must be too for
   // the longest-match rule to find the current drive behind a symbolic link.
-  for (DriveMapping& m : mappings) m.host_root = canonical_or_same(m.host_root);
-  const std::optional<std::string> cwd = working_directory();
+  for (DriveMapping& m : mappings) m.host_root = canonical_root(m.host_root);
+  const std::optional<std::string> cwd = host_working_directory();
   init_drives(mappings, cwd.value_or(std::string()));
   return cwd.has_value();
 }
@@ -249,7 +126,7 @@ void init_drives(const std::vector<DriveMapping>& mappings, const std::string& h
   DriveTable& t = raw_table();
   t = DriveTable{};
   t.ready = true;
-  t.drives[kDriveC] = Drive{DriveMapping{'C', "", ""}, {}};
+  for (const DriveMapping& m : host_drives()) t.drives[m.letter - 'A'] = Drive{m, {}};
   for (const DriveMapping& m : mappings) {
     const int index = upper_ascii(m.letter) - 'A';
     if (index < 0 || index >= kDriveCount) continue;
@@ -264,8 +141,7 @@ void init_drives(const std::vector<DriveMapping>& mappings, const std::string& h
   if (holder < 0) return;  // the working directory lies outside every drive: C: at its root
   t.current = holder;
   const std::string& root = t.drives[holder]->mapping.host_root;
-  t.drives[holder]->directory =
-      split_components(std::string_view(host_cwd).substr(root.size()), false);
+  t.drives[holder]->directory = split_host_path(std::string_view(host_cwd).substr(root.size()));
 }
 
 int current_drive() {
@@ -286,7 +162,7 @@ bool set_current_drive(int drive) {
   DriveTable& t = table();
   const Drive& d = *t.drives[drive];
   // Relative host names (the programs' own files) must follow the drive.
-  if (!change_host_directory(join_host(d.mapping.host_root, d.directory))) return false;
+  if (!change_host_directory(join_host_path(d.mapping.host_root, d.directory))) return false;
   t.current = drive;
   return true;
 }
@@ -313,7 +189,7 @@ int written_components(std::string_view dos_path, std::vector<std::string>& out)
   if (!t.drives[drive]) return -1;
   out.clear();
   if (dos_path.empty() || !is_separator(dos_path[0])) out = t.drives[drive]->directory;
-  for (std::string& c : split_components(dos_path, true)) {
+  for (std::string& c : split_dos_path(dos_path)) {
     if (c == ".") continue;
     if (c == "..") {
       if (!out.empty()) out.pop_back();
@@ -345,11 +221,12 @@ std::optional<ResolvedPath> resolve_path(std::string_view dos_path) {
   for (std::string& c : written) {
     // Below a component that does not exist, the rest are kept as written.
     std::optional<std::string> found;
-    if (!missing) found = lookup_component(join_host(d.mapping.host_root, resolved.components), c);
+    if (!missing)
+      found = lookup_component(join_host_path(d.mapping.host_root, resolved.components), c);
     if (!found) missing = true;
     resolved.components.push_back(found ? std::move(*found) : std::move(c));
   }
-  resolved.host = join_host(d.mapping.host_root, resolved.components);
+  resolved.host = join_host_path(d.mapping.host_root, resolved.components);
   resolved.found = !missing;
   resolved.at_root = resolved.components.empty();
   return resolved;
@@ -365,12 +242,16 @@ bool change_directory(std::string_view dos_path) {
   if (dos_path.empty()) return false;
   std::optional<ResolvedPath> resolved = resolve_path(dos_path);
   if (!resolved || !resolved->found) return false;
-  const int fd = open_host_directory(resolved->host.empty() ? "/" : resolved->host);
-  if (fd < 0) return false;
   DriveTable& t = table();
-  const bool changed = resolved->drive != t.current || fchdir(fd) == 0;
-  close(fd);
-  if (!changed) return false;
+  // The process follows only the current drive; another drive's directory
+  // need only be one that opens.
+  if (resolved->drive == t.current) {
+    if (!change_host_directory(resolved->host)) return false;
+  } else {
+    const HostDir dir = open_host_directory(resolved->host);
+    if (dir == kNoDir) return false;
+    close_dir(dir);
+  }
   t.drives[resolved->drive]->directory = std::move(resolved->components);
   return true;
 }
@@ -381,7 +262,7 @@ std::optional<std::string> dos_path_of(std::string_view host_path) {
   if (drive < 0) return std::nullopt;
   const std::string& root = t.drives[drive]->mapping.host_root;
   std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\";
-  return path + join_dos(split_components(host_path.substr(root.size()), false));
+  return path + join_dos(split_host_path(host_path.substr(root.size())));
 }
 
 }  // namespace dos

@@ -1,9 +1,5 @@
 #include "dos/find.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <thread>
 #include <utility>
@@ -17,11 +13,11 @@ namespace dos {
 namespace {
 
 // "." or ".." as DOS lists them: directories, dated like the host directory.
-void add_dot_entry(std::vector<FoundEntry>& entries, int dir_fd, const char* name,
+void add_dot_entry(std::vector<FoundEntry>& entries, HostDir dir, const char* name,
                    std::string_view pattern, uint8_t mask) {
   if (!mask_admits(kAttrDirectory, mask) || !matches_pattern(pattern, name)) return;
   FoundEntry entry;
-  if (!read_entry(dir_fd, name, entry)) return;
+  if (!read_entry(dir, name, entry)) return;
   entry.attrib = kAttrDirectory;
   entry.size = 0;
   entries.push_back(std::move(entry));
@@ -66,7 +62,7 @@ bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
   if (label_wanted && where->at_root && handle.is_open()) {
     const std::string label = drive_mapping(where->drive)->label;
     FoundEntry entry;
-    if (!label.empty() && matches_pattern(pattern, label) && read_entry(handle.fd(), ".", entry)) {
+    if (!label.empty() && matches_pattern(pattern, label) && read_entry(handle.dir(), ".", entry)) {
       entry.name = label;
       entry.attrib = kAttrLabel;
       entry.size = 0;
@@ -77,8 +73,8 @@ bool FileSearch::first(std::string_view dos_pattern, uint8_t attr_mask) {
   if (attr_mask == kAttrLabel || !handle.is_open()) return !s.entries.empty();
 
   if (!where->at_root) {
-    add_dot_entry(s.entries, handle.fd(), ".", pattern, attr_mask);
-    add_dot_entry(s.entries, handle.fd(), "..", pattern, attr_mask);
+    add_dot_entry(s.entries, handle.dir(), ".", pattern, attr_mask);
+    add_dot_entry(s.entries, handle.dir(), "..", pattern, attr_mask);
   }
   // One thread per core, at most four, share out a large directory.
   const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));

@@ -2,8 +2,6 @@
 // or leave the file system they started on.
 #pragma once
 
-#include <sys/types.h>
-
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -11,13 +9,14 @@
 
 namespace dos {
 
+// (device, inode) on POSIX; (volume serial, file index) on Windows.
 struct FileId {
   uint64_t device = 0;
   uint64_t inode = 0;
   auto operator<=>(const FileId&) const = default;
 };
 
-// The (device, inode) of what `host_path` names, a symbolic link followed;
+// The identity of what `host_path` names, a symbolic link followed;
 // nullopt when it does not exist.
 std::optional<FileId> file_id(const std::string& host_path);
 

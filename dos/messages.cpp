@@ -1,35 +1,16 @@
 #include "dos/messages.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "dos/host_output.h"
 
 namespace dos {
 
-namespace {
-
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-}  // namespace
-
 bool write_standard_output(std::string_view text) {
-  return write_all(STDOUT_FILENO, text);
+  return write_stream(StandardStream::kOutput, text);
 }
 
 std::string system_error_text(int error_number) {
   if (error_number == 0) return "Unknown error";
-  return std::strerror(error_number);
+  return host_error_text(error_number);
 }
 
 void report_system_error(std::string_view message, int error_number) {
@@ -38,7 +19,7 @@ void report_system_error(std::string_view message, int error_number) {
   report += system_error_text(error_number);
   report += '\n';
   // Nowhere is left to report a failure of standard error itself.
-  (void)write_all(STDERR_FILENO, report);
+  (void)write_stream(StandardStream::kError, report);
 }
 
 }  // namespace dos

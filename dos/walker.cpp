@@ -1,11 +1,5 @@
 #include "dos/walker.h"
 
-#include <fcntl.h>
-#include <limits.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -23,7 +17,6 @@
 namespace dos {
 namespace {
 
-constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Entries a reading thread keeps room for between directories.
 constexpr size_t kKeptEntries = 1024;
 
@@ -33,137 +26,72 @@ struct FileIdHash {
   }
 };
 
-FileId id_of(const struct stat& st) {
-  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
-
-// Opens the subdirectory `name` of `parent_fd` when it is still the directory
-// `expected`: never through a link, never another directory moved in. The
-// descriptor, or -1 with the errno in `error`.
-int open_checked(int parent_fd, const std::string& name, const FileId& expected, int& error) {
-  const int fd = openat(parent_fd, name.c_str(), kDirFlags);
-  if (fd < 0) {
-    error = errno;
-    return -1;
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    error = errno;
-    close(fd);
-    return -1;
-  }
-  if (id_of(st) != expected) {
-    error = ESTALE;  // another directory moved into its place
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// The same directory again, with an open file description of its own.
-int dup_dir(int fd, int& error) {
-  const int copy = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (copy < 0) error = errno;
-  return copy;
-}
-
-// A descriptor shared by the jobs of one directory's subdirectories, closed
+// A directory shared by the jobs of one directory's subdirectories, closed
 // when the last of them has opened its own.
 struct SharedFd {
-  SharedFd(int f, std::atomic<size_t>& count) : fd(f), held(count) { ++held; }
+  SharedFd(HostDir f, std::atomic<size_t>& count) : fd(f), held(count) { ++held; }
   ~SharedFd() {
-    close(fd);
+    close_dir(fd);
     --held;
   }
   SharedFd(const SharedFd&) = delete;
   SharedFd& operator=(const SharedFd&) = delete;
-  int fd;
+  HostDir fd;
   std::atomic<size_t>& held;
 };
-
-// How many descriptors a walk may hold for directories whose subdirectories
-// wait to be read. Past it, a subdirectory is reached again from the start.
-size_t descriptor_budget() {
-  struct rlimit limit {};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
-  return std::max<size_t>(16, static_cast<size_t>(limit.rlim_cur) / 4);
-}
 
 }  // namespace
 
 // ---- Walker ----
 
 struct Walker::State {
-  int start_fd = -1;
+  HostDir start_fd = kNoDir;
   std::string dos_start;
   FileId start_id;
   std::deque<WalkDir> dirs;
   // The directory open_dir last went through to reach its target, kept open
   // because the next directory of a breadth-first order is often its sibling.
   size_t cached_index = 0;
-  int cached_fd = -1;
+  HostDir cached_fd = kNoDir;
 
   ~State() {
-    if (cached_fd >= 0) close(cached_fd);
-    if (start_fd >= 0) close(start_fd);
+    close_dir(cached_fd);
+    close_dir(start_fd);
   }
 
   // Opens directory `index` down the chain of names from `from_fd` (the
   // directory `from`), checking each step. Keeps the last directory on the way
   // as the cache when `keep` says so.
-  int open_chain(size_t index, size_t from, int from_fd, const std::deque<WalkDir>& list,
-                 int& error, bool keep) {
+  HostDir open_chain(size_t index, size_t from, HostDir from_fd, const std::deque<WalkDir>& list,
+                     int& error, bool keep) {
     std::vector<size_t> chain;  // index, its parent, ... up to (not including) `from`
     for (size_t at = index; at != from; at = list[at].parent) chain.push_back(at);
-    int fd = from_fd;
+    HostDir fd = from_fd;
     size_t at = from;
     for (size_t step = chain.size(); step-- > 0;) {
       const WalkDir& dir = list[chain[step]];
-      const int next = open_checked(fd, dir.name, dir.id, error);
+      const HostDir next = open_child_dir(fd, dir.name, dir.id, error);
       const bool last = step == 0;
       if (fd != from_fd) {
-        if (last && keep && next >= 0) {
-          if (cached_fd >= 0) close(cached_fd);
+        if (last && keep && next != kNoDir) {
+          close_dir(cached_fd);
           cached_fd = fd;
           cached_index = at;
         } else {
-          close(fd);
+          close_dir(fd);
         }
       }
-      if (next < 0) return -1;
+      if (next == kNoDir) return kNoDir;
       fd = next;
       at = chain[step];
     }
-    return fd == from_fd ? dup_dir(from_fd, error) : fd;
+    return fd == from_fd ? reopen_dir(from_fd, error) : fd;
   }
 };
 
-int open_host_directory(const std::string& host_path) {
-  if (host_path.size() < PATH_MAX)
-    return open(host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // Too long for one call: a component at a time from the root. Components
-  // are followed as a path would follow them; only the length differs.
-  int fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  size_t at = 0;
-  while (fd >= 0 && at < host_path.size()) {
-    const size_t slash = host_path.find('/', at);
-    const size_t end = slash == std::string::npos ? host_path.size() : slash;
-    if (end > at) {
-      const std::string part = host_path.substr(at, end - at);
-      const int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      const int saved = errno;
-      close(fd);
-      errno = saved;
-      fd = next;
-    }
-    at = end + 1;
-  }
-  return fd;
-}
-
 std::optional<Walker> Walker::open(const std::string& host_dir, std::string dos_start, int& error) {
-  const int fd = open_host_directory(host_dir.empty() ? "/" : host_dir);
-  if (fd < 0) {
+  const HostDir fd = open_host_directory(host_dir.empty() ? "/" : host_dir);
+  if (fd == kNoDir) {
     error = errno;
     return std::nullopt;
   }
@@ -171,11 +99,10 @@ std::optional<Walker> Walker::open(const std::string& host_dir, std::string dos_
   return Walker(fd, std::move(dos_start));
 }
 
-Walker::Walker(int fd, std::string dos_start) : state_(std::make_unique<State>()) {
+Walker::Walker(HostDir fd, std::string dos_start) : state_(std::make_unique<State>()) {
   state_->start_fd = fd;
   state_->dos_start = std::move(dos_start);
-  struct stat st {};
-  if (fstat(fd, &st) == 0) state_->start_id = id_of(st);
+  dir_identity(fd, state_->start_id);
   WalkDir& start = state_->dirs.emplace_back();
   start.id = state_->start_id;
 }
@@ -198,7 +125,7 @@ namespace {
 // the threads that take them.
 class TreeRead {
  public:
-  TreeRead(int start_fd, const FileId& start_id, std::string_view pattern, uint8_t mask,
+  TreeRead(HostDir start_fd, const FileId& start_id, std::string_view pattern, uint8_t mask,
            const DirVisitor& visit, const WalkOptions& options)
       : start_fd_(start_fd),
         start_id_(start_id),
@@ -206,7 +133,7 @@ class TreeRead {
         mask_(mask),
         visit_(visit),
         options_(options),
-        budget_(descriptor_budget()) {}
+        budget_(open_dir_budget()) {}
 
   std::deque<WalkDir> run() {
     WalkDir& start = dirs_.emplace_back();
@@ -247,7 +174,7 @@ class TreeRead {
         continue;  // the reads under way end the run
       }
       // The newest job first: the walk goes deep before wide and keeps the
-      // queue (and the descriptors it holds) short.
+      // queue (and the directories it holds open) short.
       Job job = std::move(jobs_.back());
       jobs_.pop_back();
       ++busy_;
@@ -257,24 +184,24 @@ class TreeRead {
       lock.unlock();
 
       int error = 0;
-      int fd = -1;
+      HostDir fd = kNoDir;
       bool read_whole = false;
       std::vector<std::pair<size_t, size_t>> found;  // (entry, existing index or npos)
       try {
         fd = open_job(job, dir, chain, error);
         job.parent.reset();
         entries.clear();
-        if (fd >= 0) {
+        if (fd != kNoDir) {
           error =
               read_dir_entries(fd, pattern_, mask_, entries,
                                {.with_dates = options_.with_dates, .threads = 1, .rewind = false});
         }
-        if (fd >= 0 && error == 0) {
+        if (fd != kNoDir && error == 0) {
           read_whole = true;
           if (visit_) visit_(job.index, dir, OpenDir(fd, false), entries);
         }
       } catch (...) {
-        if (fd >= 0) close(fd);
+        close_dir(fd);
         lock.lock();
         stop(std::current_exception());
         --busy_;
@@ -307,7 +234,7 @@ class TreeRead {
             child.depth = dirs_[job.index].depth + 1;
             if (!shared && held_ < budget_) {
               shared = std::make_shared<SharedFd>(fd, held_);
-              fd = -1;
+              fd = kNoDir;
             }
             jobs_.push_back({it->second, shared});
           }
@@ -315,7 +242,7 @@ class TreeRead {
       } catch (...) {
         stop(std::current_exception());
       }
-      if (fd >= 0) close(fd);
+      close_dir(fd);
       // One large directory must not leave every thread holding room for it
       // for the rest of the walk.
       if (entries.capacity() > kKeptEntries) entries = {};
@@ -351,22 +278,22 @@ class TreeRead {
     return chain;  // deepest first
   }
 
-  int open_job(const Job& job, const WalkDir& dir,
-               const std::vector<std::pair<std::string, FileId>>& chain, int& error) {
-    if (job.index == 0) return dup_dir(start_fd_, error);
+  HostDir open_job(const Job& job, const WalkDir& dir,
+                   const std::vector<std::pair<std::string, FileId>>& chain, int& error) {
+    if (job.index == 0) return reopen_dir(start_fd_, error);
     if (options_.before_open) options_.before_open(dir);
-    if (job.parent) return open_checked(job.parent->fd, dir.name, dir.id, error);
-    int fd = start_fd_;
+    if (job.parent) return open_child_dir(job.parent->fd, dir.name, dir.id, error);
+    HostDir fd = start_fd_;
     for (size_t step = chain.size(); step-- > 0;) {
-      const int next = open_checked(fd, chain[step].first, chain[step].second, error);
-      if (fd != start_fd_) close(fd);
-      if (next < 0) return -1;
+      const HostDir next = open_child_dir(fd, chain[step].first, chain[step].second, error);
+      if (fd != start_fd_) close_dir(fd);
+      if (next == kNoDir) return kNoDir;
       fd = next;
     }
     return fd;
   }
 
-  const int start_fd_;
+  const HostDir start_fd_;
   const FileId start_id_;
   const std::string pattern_;
   const uint8_t mask_;
@@ -389,8 +316,8 @@ class TreeRead {
 void Walker::read_all(std::string_view pattern, uint8_t attr_mask, const DirVisitor& visit,
                       const WalkOptions& options) {
   State& s = *state_;
-  if (s.cached_fd >= 0) close(s.cached_fd);
-  s.cached_fd = -1;
+  close_dir(s.cached_fd);
+  s.cached_fd = kNoDir;
   s.cached_index = 0;
   TreeRead read(s.start_fd, s.start_id, pattern, attr_mask, visit, options);
   s.dirs = read.run();
@@ -440,8 +367,8 @@ int Walker::open_dir(size_t index, OpenDir& out) {
   int error = 0;
   // From the cached directory where it lies on the way, else from the start.
   size_t from = 0;
-  int from_fd = s.start_fd;
-  if (s.cached_fd >= 0) {
+  HostDir from_fd = s.start_fd;
+  if (s.cached_fd != kNoDir) {
     for (size_t at = index;; at = s.dirs[at].parent) {
       if (at == s.cached_index) {
         from = at;
@@ -451,16 +378,16 @@ int Walker::open_dir(size_t index, OpenDir& out) {
       if (at == 0) break;
     }
   }
-  const int fd = s.open_chain(index, from, from_fd, s.dirs, error, true);
-  if (fd < 0) return error;
+  const HostDir fd = s.open_chain(index, from, from_fd, s.dirs, error, true);
+  if (fd == kNoDir) return error;
   out = OpenDir(fd);
   return 0;
 }
 
 int Walker::open_start(OpenDir& out) const {
   int error = 0;
-  const int fd = dup_dir(state_->start_fd, error);
-  if (fd < 0) return error;
+  const HostDir fd = reopen_dir(state_->start_fd, error);
+  if (fd == kNoDir) return error;
   out = OpenDir(fd);
   return 0;
 }

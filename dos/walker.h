@@ -1,14 +1,14 @@
 // Walks over whole directory trees, for the tree view and the cleanup
-// program. Every directory is opened relative to its parent's open
-// descriptor (openat with O_DIRECTORY | O_NOFOLLOW) and checked against the
-// device and inode its parent's listing reported, so that
+// program. Every directory is opened relative to its parent's open handle
+// (never through a link) and checked against the identity (device and inode,
+// or volume and file index) its parent's listing reported, so that
 //  - no path length limits the walk (a chain deeper than PATH_MAX is read whole),
 //  - a symbolic link to a directory is never entered, nor a directory that
 //    was swapped for a link or for another directory after it was listed,
 //  - the walk stays on the file system of its start and never reads a
 //    directory twice (device and inode), so it cannot loop or wander.
-// Deletion and attribute changes go through the same descriptors, never
-// through a path string.
+// Deletion and attribute changes go through the same handles, never through
+// a path string. The primitives are the backend's (host_dir.h).
 //
 // Typical use (the cleanup program):
 //   int error = 0;
@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "dos/dir_entries.h"
+#include "dos/host_dir.h"
 #include "dos/identity.h"
 #include "dos/open_dir.h"
 
@@ -87,8 +88,8 @@ class Walker {
   // the start is shown as ("C:\\" or "C:\\UTIL"). nullopt, with `error` set
   // to the errno, when it cannot be opened as a directory.
   static std::optional<Walker> open(const std::string& host_dir, std::string dos_start, int& error);
-  // The same over a directory the caller has opened; the walker owns `fd`.
-  Walker(int fd, std::string dos_start);
+  // The same over a directory the caller has opened; the walker owns `dir`.
+  Walker(HostDir dir, std::string dos_start);
   ~Walker();
   Walker(Walker&&) noexcept;
   Walker& operator=(Walker&&) noexcept;
@@ -122,13 +123,13 @@ class Walker {
   // receives for every position the position of its parent (0 for the start).
   std::vector<size_t> depth_first(std::vector<size_t>* parent_at = nullptr) const;
 
-  // Opens directory `index` again, relative to its parent's descriptor
+  // Opens directory `index` again, relative to its parent's handle
   // (reopened from the start as needed), checking at every step that the
   // directory is the one listed. 0, or the errno: ESTALE when a directory was
   // replaced since the walk listed it, ELOOP or ENOTDIR when a link or a file
   // stands in its place (never followed). Not for several threads at once.
   int open_dir(size_t index, OpenDir& out);
-  // The start itself, opened again (a new descriptor).
+  // The start itself, opened again (a new handle).
   int open_start(OpenDir& out) const;
 
   // The DOS-style path of directory `index` for a status line: `dos_start`
@@ -139,11 +140,5 @@ class Walker {
   struct State;
   std::unique_ptr<State> state_;
 };
-
-// Opens a host directory by an absolute path of any length: a path longer
-// than the host accepts in one call is opened a component at a time. The
-// last component is followed when it is a symbolic link. -1 with errno set
-// when it cannot be opened as a directory.
-int open_host_directory(const std::string& host_path);
 
 }  // namespace dos

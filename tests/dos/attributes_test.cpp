@@ -1,8 +1,12 @@
 #include "dos/attributes.h"
 
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/xattr.h>
+#endif
 
 #include <optional>
 #include <string>
@@ -15,6 +19,65 @@
 
 namespace {
 
+class Attributes : public ::testing::Test {
+ protected:
+  void SetUp() override { dos::init_drives({{'D', tree_.root(), ""}}, "/"); }
+  dos_test::TempTree tree_;
+};
+
+TEST(DosAttribText, ParsesOnlyTheHexTextForm) {
+  using std::string_view_literals::operator""sv;
+  const std::pair<std::string_view, std::optional<uint8_t>> cases[] = {
+      {"0x22"sv, 0x22},         {"0X2"sv, 0x02},
+      {"0x20\0"sv, 0x20},       {"0x2026"sv, 0x26},
+      {"22"sv, std::nullopt},   {"0x"sv, std::nullopt},
+      {"0x2g"sv, std::nullopt}, {"\x03\x00\x04\x00"sv, std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(dos::parse_dosattrib(text), expected) << text;
+  }
+}
+
+#ifdef _WIN32
+// The bits a host may add of its own accord: wine keeps archive on every
+// file, where Windows clears it when asked.
+uint8_t without_archive(uint32_t attr) {
+  return static_cast<uint8_t>(attr & ~dos::kAttrArchive);
+}
+
+// Read-only, hidden, system and archive are the file system's own bits there.
+TEST_F(Attributes, AreTheFileSystemsOwnBits) {
+  const std::string path = tree_.file("data.txt");
+  tree_.dir("folder");
+  const uint8_t combinations[] = {
+      dos::kAttrReadOnly | dos::kAttrArchive,
+      dos::kAttrHidden | dos::kAttrSystem,
+      dos::kAttrHidden | dos::kAttrReadOnly,
+      0,
+  };
+  for (const uint8_t attr : combinations) {
+    ASSERT_TRUE(dos::set_attributes("d:\\DATA.TXT", attr)) << int(attr);
+    const uint8_t got = dos::get_attributes("d:\\data.txt").value_or(0xFF);
+    EXPECT_EQ(without_archive(got), without_archive(attr)) << int(attr);
+    EXPECT_EQ(got & attr, attr) << int(attr);
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) & 0x27, got) << int(attr);
+  }
+  EXPECT_EQ(dos::get_attributes("d:\\folder").value_or(0) & dos::kAttrDirectory,
+            dos::kAttrDirectory);
+
+  // find-first filters on them: the hidden system file needs both in the mask
+  ASSERT_TRUE(dos::set_attributes("d:\\data.txt", dos::kAttrHidden | dos::kAttrSystem));
+  dos::FileSearch search;
+  EXPECT_FALSE(search.first("d:\\data.txt", 0));
+  EXPECT_FALSE(search.first("d:\\data.txt", dos::kAttrHidden));
+  EXPECT_TRUE(search.first("d:\\data.txt", dos::kAttrHidden | dos::kAttrSystem));
+  EXPECT_EQ(without_archive(search.entry().attrib), dos::kAttrHidden | dos::kAttrSystem);
+
+  EXPECT_FALSE(dos::set_attributes("d:\\missing.txt", 0));
+  EXPECT_FALSE(dos::set_attributes("q:\\data.txt", 0));
+  EXPECT_EQ(dos::get_attributes("d:\\missing"), std::nullopt);
+}
+#else
 constexpr const char* kDosAttrib = "user.DOSATTRIB";
 
 // True when the temporary directory's file system keeps user attributes.
@@ -29,12 +92,6 @@ std::optional<std::string> stored_dosattrib(const std::string& path) {
   if (size < 0) return std::nullopt;
   return std::string(value, static_cast<std::size_t>(size));
 }
-
-class Attributes : public ::testing::Test {
- protected:
-  void SetUp() override { dos::init_drives({{'D', tree_.root(), ""}}, "/"); }
-  dos_test::TempTree tree_;
-};
 
 TEST_F(Attributes, ComeFromTheHostsFacts) {
   tree_.file("plain.txt");
@@ -97,19 +154,6 @@ TEST_F(Attributes, DosAttribDecidesHiddenSystemAndArchive) {
   EXPECT_TRUE(search.first("d:\\.dotfile", 0));
 }
 
-TEST(DosAttribText, ParsesOnlyTheHexTextForm) {
-  using std::string_view_literals::operator""sv;
-  const std::pair<std::string_view, std::optional<uint8_t>> cases[] = {
-      {"0x22"sv, 0x22},         {"0X2"sv, 0x02},
-      {"0x20\0"sv, 0x20},       {"0x2026"sv, 0x26},
-      {"22"sv, std::nullopt},   {"0x"sv, std::nullopt},
-      {"0x2g"sv, std::nullopt}, {"\x03\x00\x04\x00"sv, std::nullopt},
-  };
-  for (const auto& [text, expected] : cases) {
-    EXPECT_EQ(dos::parse_dosattrib(text), expected) << text;
-  }
-}
-
 TEST_F(Attributes, ReadOnlyIsTheOwnersWritePermission) {
   const std::string path = tree_.file("data.txt");
   chmod(path.c_str(), 0664);
@@ -141,5 +185,6 @@ TEST_F(Attributes, SettingStoresDosAttribOnlyWhenNeeded) {
   EXPECT_EQ(dos::get_attributes("d:\\data.txt"), 0);
   EXPECT_EQ(dos_test::TempTree::mode(path) & S_IWUSR, static_cast<mode_t>(S_IWUSR));
 }
+#endif
 
 }  // namespace

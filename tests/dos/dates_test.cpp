@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <limits>
@@ -15,22 +18,48 @@
 
 namespace {
 
+#ifdef _WIN32
+// The C runtime's names for the POSIX calls; an empty value unsets.
+void set_zone(const char* zone) {
+  _putenv_s("TZ", zone);
+  _tzset();
+}
+#else
+void set_zone(const char* zone) {
+  if (*zone == '\0') {
+    unsetenv("TZ");
+  } else {
+    setenv("TZ", zone, 1);
+  }
+  tzset();
+}
+#endif
+
+// Sets a file's modification time; false when the host refuses.
+bool set_mtime(const std::string& path, std::time_t mtime) {
+#ifdef _WIN32
+  HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const uint64_t ticks = static_cast<uint64_t>(mtime) * 10000000ULL + 116444736000000000ULL;
+  FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  const bool set = SetFileTime(file, nullptr, nullptr, &written) != 0;
+  CloseHandle(file);
+  return set;
+#else
+  const timespec times[2] = {{mtime, 0}, {mtime, 0}};
+  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+#endif
+}
+
 // Runs a test in a fixed time zone and puts the old one back.
 class ZoneGuard {
  public:
   explicit ZoneGuard(const char* zone) {
     if (const char* old = std::getenv("TZ")) saved_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
+    set_zone(zone);
   }
-  ~ZoneGuard() {
-    if (saved_.empty()) {
-      unsetenv("TZ");
-    } else {
-      setenv("TZ", saved_.c_str(), 1);
-    }
-    tzset();
-  }
+  ~ZoneGuard() { set_zone(saved_.c_str()); }
   ZoneGuard(const ZoneGuard&) = delete;
   ZoneGuard& operator=(const ZoneGuard&) = delete;
 
@@ -95,8 +124,7 @@ TEST(Dates, FoundEntriesCarryTheClampedModificationTime) {
   };
   for (const Case& c : cases) {
     const std::string path = tree.file(c.name, "x");
-    const timespec times[2] = {{c.mtime, 0}, {c.mtime, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << c.name;
+    ASSERT_TRUE(set_mtime(path, c.mtime)) << c.name;
   }
   dos::init_drives({{'D', tree.root(), ""}}, "/");
   for (const Case& c : cases) {

@@ -6,8 +6,12 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/xattr.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +26,9 @@
 
 #include "dos/drives.h"
 #include "dos/find.h"
+#ifndef _WIN32
+#include "dos/posix/host_attributes.h"
+#endif
 #include "temp_tree.h"
 
 namespace {
@@ -63,8 +70,10 @@ TEST_F(Walk, OrdersAreThoseOfAPlainReadThroughFindFirst) {
     tree_.dir(dir);
   }
   tree_.file("a/a1/f.txt", "12345");
+#ifndef _WIN32  // links to directories are made on POSIX only
   symlink(tree_.path("a").c_str(), tree_.path("b/link_to_a").c_str());
   symlink("/", tree_.path("c/to_root").c_str());
+#endif
 
   dos::Walker walk = open_walk();
   walk.read_all("*.*", 0x3F);
@@ -98,23 +107,51 @@ TEST_F(Walk, OrdersAreThoseOfAPlainReadThroughFindFirst) {
   }
 }
 
-TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
-  // 40 levels of 200-character names: about 8,000 characters of path.
-  const std::string long_name(200, 'n');
-  const int kLevels = 40;
-  {
-    int fd = open(tree_.root().c_str(), O_RDONLY | O_DIRECTORY);
-    for (int level = 0; level < kLevels; ++level) {
-      ASSERT_EQ(mkdirat(fd, long_name.c_str(), 0755), 0);
-      const int file = openat(fd, "f.dat", O_WRONLY | O_CREAT, 0644);
-      ASSERT_EQ(write(file, "xyz", 3), 3);
-      close(file);
-      const int next = openat(fd, long_name.c_str(), O_RDONLY | O_DIRECTORY);
-      close(fd);
-      fd = next;
-    }
-    close(fd);
+#ifdef _WIN32
+// 12 levels of 100-character names: about 1,200 characters of path, past
+// MAX_PATH and within what wine's Unix side takes in one call.
+constexpr int kLevels = 12;
+constexpr size_t kNameLength = 100;
+
+// Each level made by a long path, which the calls take past MAX_PATH.
+void make_chain(const std::string& root, const std::string& long_name) {
+  std::wstring path = L"\\\\?\\" + std::filesystem::path(root).wstring();
+  for (int level = 0; level < kLevels; ++level) {
+    HANDLE file = CreateFileW((path + L"\\f.dat").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "xyz", 3, &written, nullptr));
+    CloseHandle(file);
+    path += L"\\" + std::filesystem::path(long_name).wstring();
+    ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
   }
+}
+#else
+// 40 levels of 200-character names: about 8,000 characters of path.
+constexpr int kLevels = 40;
+constexpr size_t kNameLength = 200;
+
+// Each level made relative to the one above, as no path of that length opens.
+void make_chain(const std::string& root, const std::string& long_name) {
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int level = 0; level < kLevels; ++level) {
+    ASSERT_EQ(mkdirat(fd, long_name.c_str(), 0755), 0);
+    const int file = openat(fd, "f.dat", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(write(file, "xyz", 3), 3);
+    close(file);
+    const int next = openat(fd, long_name.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = next;
+  }
+  close(fd);
+}
+#endif
+
+TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
+  const std::string long_name(kNameLength, 'n');
+  make_chain(tree_.root(), long_name);
+  if (HasFatalFailure()) return;
   dos::Walker walk = open_walk();
   std::mutex mutex;
   uint64_t bytes = 0;
@@ -139,7 +176,7 @@ TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
 
   // The start itself may be deeper than PATH_MAX.
   std::string deep = tree_.root();
-  for (int level = 0; level < kLevels - 1; ++level) deep += "/" + long_name;
+  for (int level = 0; level < kLevels - 1; ++level) deep += dos_test::kSeparator + long_name;
   dos::Walker from_deep = open_walk(deep);
   from_deep.read_all("*.*", 0x3F);
   EXPECT_EQ(from_deep.dirs().size(), 2u);
@@ -192,12 +229,14 @@ TEST_F(Walk, NeverFollowsADirectorySwappedDuringTheWalk) {
   };
   const std::string victim = tree_.path("start/victim");
   const Case cases[] = {
+#ifndef _WIN32  // links are made on POSIX only
       {"a link to a directory outside",
        [&] {
          rename(victim.c_str(), tree_.path("start/renamed_away/v").c_str());
          symlink(tree_.path("outside").c_str(), victim.c_str());
        },
        {ELOOP, ENOTDIR}},
+#endif
       {"another directory moved in",
        [&] {
          rename(victim.c_str(), tree_.path("start/renamed_away/v").c_str());
@@ -239,6 +278,52 @@ TEST_F(Walk, NeverFollowsADirectorySwappedDuringTheWalk) {
   }
 }
 
+#ifdef _WIN32
+TEST_F(Walk, DeletesAndChangesAttributesRelativeToTheOpenDirectory) {
+  tree_.dir("d/sub");
+  tree_.file("d/plain.bak", "x");
+  const std::string locked = tree_.file("d/locked.bak", "y");
+  SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+  const std::string other = tree_.file("d/other.bak", "z");
+
+  dos::Walker walk = open_walk();
+  walk.read_all("*.*", 0x3F);
+  size_t d = 0;
+  for (size_t i = 0; i < walk.dirs().size(); ++i) {
+    if (walk.dirs()[i].name == "d") d = i;
+  }
+  ASSERT_NE(d, 0u);
+  EXPECT_EQ(walk.dos_path(d), "D:\\d");
+  dos::OpenDir dir;
+  ASSERT_EQ(walk.open_dir(d, dir), 0);
+
+  std::vector<dos::DirEntry> entries;
+  ASSERT_EQ(dir.read("*.*", 0x3F, entries), 0);
+  std::map<std::string, dos::DirEntry> by_name;
+  for (const dos::DirEntry& e : entries) by_name[e.name] = e;
+  ASSERT_EQ(by_name.size(), 4u);
+  EXPECT_EQ(by_name["sub"].type, dos::EntryType::kDirectory);
+  EXPECT_EQ(by_name["locked.bak"].attrib & 0x01, 0x01);
+  EXPECT_EQ(by_name["plain.bak"].size, 1u);
+
+  // Attributes are the file system's own, set on the entry by its directory.
+  EXPECT_EQ(dir.set_attributes("other.bak", dos::kAttrHidden | dos::kAttrArchive), 0);
+  EXPECT_EQ(GetFileAttributesA(other.c_str()) & 0x27, 0x22u);
+  EXPECT_EQ(dir.set_attributes("locked.bak", 0), 0);
+  EXPECT_EQ(GetFileAttributesA(locked.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+
+  const std::pair<std::string, int> removals[] = {
+      {"plain.bak", 0},          {"locked.bak", 0},        {"sub", EISDIR}, {"gone.bak", ENOENT},
+      {"..\\other.bak", EINVAL}, {"../other.bak", EINVAL}, {"..", EINVAL},  {"other.bak:x", EINVAL},
+  };
+  for (const auto& [name, error] : removals) EXPECT_EQ(dir.remove(name), error) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(tree_.path("d/sub")));
+  EXPECT_FALSE(std::filesystem::exists(tree_.path("d/plain.bak")));
+  EXPECT_FALSE(std::filesystem::exists(tree_.path("d/locked.bak")));
+  EXPECT_EQ(dos_test::TempTree::read(other), "z");
+}
+#else
 TEST_F(Walk, DeletesAndChangesAttributesRelativeToTheOpenDirectory) {
   tree_.dir("d/sub");
   tree_.file("d/plain.bak", "x");
@@ -291,6 +376,7 @@ TEST_F(Walk, DeletesAndChangesAttributesRelativeToTheOpenDirectory) {
   EXPECT_FALSE(std::filesystem::exists(tree_.path("d/plain.bak")));
 }
 
+// user.DOSATTRIB is POSIX's store of the bits Windows keeps itself.
 TEST_F(Walk, StoredAttributesReadTheSameEitherWay) {
   const std::string marked = tree_.file("marked.txt", "m");
   if (setxattr(marked.c_str(), "user.DOSATTRIB", "0x6", 3, 0) != 0) {
@@ -309,5 +395,6 @@ TEST_F(Walk, StoredAttributesReadTheSameEitherWay) {
   }
   dos::set_xattr_read(dos::XattrRead::kAutomatic);
 }
+#endif
 
 }  // namespace

@@ -1,0 +1,14 @@
+// Disk figures of the file system holding a host directory.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "dos/disk.h"
+
+namespace dos {
+
+// The figures of the file system of `host_dir`; nullopt when it cannot be read.
+std::optional<DiskFigures> host_disk_figures(const std::string& host_dir);
+
+}  // namespace dos

@@ -1,0 +1,18 @@
+// Disk figures on POSIX: the file system's own (statvfs), as df shows them.
+#include <sys/statvfs.h>
+
+#include "dos/host_disk.h"
+
+namespace dos {
+
+std::optional<DiskFigures> host_disk_figures(const std::string& host_dir) {
+  struct statvfs figures {};
+  if (statvfs(host_dir.c_str(), &figures) != 0) return std::nullopt;
+  DiskFigures result;
+  result.cluster_bytes = static_cast<uint64_t>(figures.f_frsize);
+  result.capacity_bytes = static_cast<uint64_t>(figures.f_blocks) * figures.f_frsize;
+  result.free_bytes = static_cast<uint64_t>(figures.f_bavail) * figures.f_frsize;
+  return result;
+}
+
+}  // namespace dos
