@@ -1,5 +1,6 @@
 #include "tests/harness/wine_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,21 +30,44 @@ std::string windows_program(const std::string& name) {
 WineDrive::WineDrive(const std::string& host_dir) {
   const std::string dir = windows_build_dir();
   if (dir.empty()) return;
-  const std::string devices = dir + "/wineprefix/dosdevices/";
-  for (char letter = 'd'; letter <= 'y'; ++letter) {
-    const std::string link = devices + letter + ":";
-    // symlink() fails on an existing name, so two tests never share a letter.
-    if (::symlink(host_dir.c_str(), link.c_str()) == 0) {
-      link_ = link;
-      letter_ = letter;
+  // The prefix has D: to Y: from its start (scripts/wine.sh): each is a link
+  // to drives/<letter>, which is pointed at the fixture once the letter is
+  // held by creating drives/<letter>.claimed (which fails when it exists, so
+  // two tests never share a letter). Each test process starts its search at
+  // a letter of its own, so a letter just given up is seldom taken at once.
+  const std::string drives = dir + "/wineprefix/drives/";
+  constexpr int kLetters = 'y' - 'd' + 1;
+  const int first = static_cast<int>(::getpid() % kLetters);
+  for (int step = 0; step < kLetters; ++step) {
+    const char letter = static_cast<char>('d' + (first + step) % kLetters);
+    const std::string claim = drives + letter + ".claimed";
+    const int fd = ::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
       return;
     }
-    if (errno != EEXIST) return;
+    ::close(fd);
+    const std::string link = drives + letter;
+    const std::string fresh = link + ".new";
+    ::unlink(fresh.c_str());
+    if (::symlink(host_dir.c_str(), fresh.c_str()) != 0 ||
+        ::rename(fresh.c_str(), link.c_str()) != 0) {
+      ::unlink(claim.c_str());
+      return;
+    }
+    link_ = link;
+    claim_ = claim;
+    letter_ = letter;
+    return;
   }
 }
 
 WineDrive::~WineDrive() {
-  if (!link_.empty()) ::unlink(link_.c_str());
+  if (link_.empty()) return;
+  const std::string fresh = link_ + ".new";
+  ::unlink(fresh.c_str());
+  if (::symlink("empty", fresh.c_str()) == 0) ::rename(fresh.c_str(), link_.c_str());
+  ::unlink(claim_.c_str());
 }
 
 PlainOptions wine_options(const std::string& exe, std::vector<std::string> args,

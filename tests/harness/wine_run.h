@@ -17,9 +17,9 @@ std::string windows_build_dir();
 // The Windows program `name`.exe of that build; empty when it is missing.
 std::string windows_program(const std::string& name);
 
-// A host directory as a drive of the Windows build's wine prefix: a link
-// "<letter>:" in the prefix's dosdevices folder, the first free letter from D
-// to Y claimed atomically (tests run side by side), removed at the end.
+// A host directory as a drive of the Windows build's wine prefix: one of its
+// letters D to Y, free and claimed atomically (tests run side by side), given
+// back at the end.
 class WineDrive {
  public:
   explicit WineDrive(const std::string& host_dir);
@@ -32,6 +32,7 @@ class WineDrive {
 
  private:
   std::string link_;
+  std::string claim_;
   char letter_ = 0;
 };
 
