@@ -14,7 +14,9 @@ std::optional<DiskFigures> disk_figures(int drive) {
 
 std::string volume_label(int drive) {
   const DriveMapping* mapping = drive_mapping(drive);
-  return mapping == nullptr ? std::string() : mapping->label;
+  if (mapping == nullptr) return {};
+  if (!mapping->label.empty()) return mapping->label;
+  return host_volume_label(join_host_path(mapping->host_root, {}));
 }
 
 }  // namespace dos

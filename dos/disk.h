@@ -19,7 +19,8 @@ struct DiskFigures {
 // 0xFFFF for an invalid drive.
 std::optional<DiskFigures> disk_figures(int drive);
 
-// The drive's volume label from DOSDRIVES; empty when none.
+// The drive's volume label: DOSDRIVES's, else the volume's own where the host
+// keeps one (Windows); empty when none.
 std::string volume_label(int drive);
 
 }  // namespace dos

@@ -1,4 +1,4 @@
-// Disk figures of the file system holding a host directory.
+// Disk figures and the volume label of the file system holding a host directory.
 #pragma once
 
 #include <optional>
@@ -10,5 +10,9 @@ namespace dos {
 
 // The figures of the file system of `host_dir`; nullopt when it cannot be read.
 std::optional<DiskFigures> host_disk_figures(const std::string& host_dir);
+
+// The label of the volume that holds `host_dir`, as the host keeps it; empty
+// when it has none or keeps none (POSIX file systems).
+std::string host_volume_label(const std::string& host_dir);
 
 }  // namespace dos

@@ -3,22 +3,25 @@
 #   scripts/wine.sh PROGRAM.exe ARGS...      (prefix: $WINEPREFIX, else build-windows/wineprefix)
 #   scripts/wine.sh --prefix-only DIR        (creates the prefix DIR when missing, and stops)
 # A new prefix is made once, without the browser and .NET add-ons wine would
-# offer to download; besides wine's own drives (C:, and Z: = /) it has D: to
-# Y: for the tests' fixtures.
+# offer to download; besides wine's own drives (C:, and Z: = /) it has R: to
+# Y: for the tests' fixtures (the unit tests take A: to Q: for drives that
+# do not exist).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # Wine learns its drive letters when its server starts; a letter added later
-# stays unknown to the running server. So the prefix has the letters D: to Y:
+# stays unknown to the running server. So the prefix has the letters R: to Y:
 # from the start, each a link to drives/<letter>, which is a link to the empty
 # folder drives/empty until a test points it at its fixture (and holds the
 # letter by the file drives/<letter>.claimed).
 make_drive_letters() {
   local drives="$WINEPREFIX/drives" letter
   mkdir -p "$drives/empty"
-  for letter in d e f g h i j k l m n o p q r s t u v w x y; do
+  # Letters an earlier layout of the prefix gave the fixtures go.
+  find "$WINEPREFIX/dosdevices" -maxdepth 1 -name '[d-q]:' -lname '../drives/*' -delete
+  for letter in r s t u v w x y; do
     ln -sfn "../drives/$letter" "$WINEPREFIX/dosdevices/$letter:"
     ln -sfn empty "$drives/$letter"
     rm -f "$drives/$letter.claimed"

@@ -1,6 +1,6 @@
 // Disk figures on Windows: capacity and the space the user may still write
 // from GetDiskFreeSpaceExW, the cluster from GetDiskFreeSpaceW on the volume's
-// root (which alone it takes).
+// root (which alone it takes); the volume's own label.
 #include <windows.h>
 
 #include "dos/host_disk.h"
@@ -31,6 +31,19 @@ std::optional<DiskFigures> host_disk_figures(const std::string& host_dir) {
   figures.capacity_bytes = total.QuadPart;
   figures.free_bytes = free_to_caller.QuadPart;
   return figures;
+}
+
+std::string host_volume_label(const std::string& host_dir) {
+  std::wstring path = long_path(host_dir);
+  if (path.back() != L'\\') path += L'\\';
+  std::wstring root(path.size() + 1, L'\0');
+  if (!GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size()))) return {};
+  wchar_t label[MAX_PATH + 1] = {};
+  if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr,
+                             0)) {
+    return {};
+  }
+  return to_utf8(label);
 }
 
 }  // namespace dos

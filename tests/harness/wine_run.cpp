@@ -30,16 +30,16 @@ std::string windows_program(const std::string& name) {
 WineDrive::WineDrive(const std::string& host_dir) {
   const std::string dir = windows_build_dir();
   if (dir.empty()) return;
-  // The prefix has D: to Y: from its start (scripts/wine.sh): each is a link
+  // The prefix has R: to Y: from its start (scripts/wine.sh): each is a link
   // to drives/<letter>, which is pointed at the fixture once the letter is
   // held by creating drives/<letter>.claimed (which fails when it exists, so
   // two tests never share a letter). Each test process starts its search at
   // a letter of its own, so a letter just given up is seldom taken at once.
   const std::string drives = dir + "/wineprefix/drives/";
-  constexpr int kLetters = 'y' - 'd' + 1;
+  constexpr int kLetters = 'y' - 'r' + 1;
   const int first = static_cast<int>(::getpid() % kLetters);
   for (int step = 0; step < kLetters; ++step) {
-    const char letter = static_cast<char>('d' + (first + step) % kLetters);
+    const char letter = static_cast<char>('r' + (first + step) % kLetters);
     const std::string claim = drives + letter + ".claimed";
     const int fd = ::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -18,7 +18,7 @@ std::string windows_build_dir();
 std::string windows_program(const std::string& name);
 
 // A host directory as a drive of the Windows build's wine prefix: one of its
-// letters D to Y, free and claimed atomically (tests run side by side), given
+// letters R to Y, free and claimed atomically (tests run side by side), given
 // back at the end.
 class WineDrive {
  public:
