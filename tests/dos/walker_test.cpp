@@ -48,6 +48,22 @@ class Walk : public ::testing::Test {
     return std::move(*walk);
   }
 
+  // The walk's directory "d", opened again through the walk, and its entries.
+  static void open_d(dos::Walker& walk, dos::OpenDir& dir,
+                     std::map<std::string, dos::DirEntry>& by_name) {
+    walk.read_all("*.*", 0x3F);
+    size_t d = 0;
+    for (size_t i = 0; i < walk.dirs().size(); ++i) {
+      if (walk.dirs()[i].name == "d") d = i;
+    }
+    ASSERT_NE(d, 0u);
+    EXPECT_EQ(walk.dos_path(d), "D:\\d");
+    ASSERT_EQ(walk.open_dir(d, dir), 0);
+    std::vector<dos::DirEntry> entries;
+    ASSERT_EQ(dir.read("*.*", 0x3F, entries), 0);
+    for (const dos::DirEntry& e : entries) by_name[e.name] = e;
+  }
+
   // The subdirectories of a DOS directory as find-first returns them: no
   // links, no "." or "..".
   static Paths subdirs(const std::string& dos_dir) {
@@ -287,20 +303,9 @@ TEST_F(Walk, DeletesAndChangesAttributesRelativeToTheOpenDirectory) {
   const std::string other = tree_.file("d/other.bak", "z");
 
   dos::Walker walk = open_walk();
-  walk.read_all("*.*", 0x3F);
-  size_t d = 0;
-  for (size_t i = 0; i < walk.dirs().size(); ++i) {
-    if (walk.dirs()[i].name == "d") d = i;
-  }
-  ASSERT_NE(d, 0u);
-  EXPECT_EQ(walk.dos_path(d), "D:\\d");
   dos::OpenDir dir;
-  ASSERT_EQ(walk.open_dir(d, dir), 0);
-
-  std::vector<dos::DirEntry> entries;
-  ASSERT_EQ(dir.read("*.*", 0x3F, entries), 0);
   std::map<std::string, dos::DirEntry> by_name;
-  for (const dos::DirEntry& e : entries) by_name[e.name] = e;
+  ASSERT_NO_FATAL_FAILURE(open_d(walk, dir, by_name));
   ASSERT_EQ(by_name.size(), 4u);
   EXPECT_EQ(by_name["sub"].type, dos::EntryType::kDirectory);
   EXPECT_EQ(by_name["locked.bak"].attrib & 0x01, 0x01);
@@ -334,20 +339,9 @@ TEST_F(Walk, DeletesAndChangesAttributesRelativeToTheOpenDirectory) {
   symlink(target.c_str(), tree_.path("d/link.bak").c_str());
 
   dos::Walker walk = open_walk();
-  walk.read_all("*.*", 0x3F);
-  size_t d = 0;
-  for (size_t i = 0; i < walk.dirs().size(); ++i) {
-    if (walk.dirs()[i].name == "d") d = i;
-  }
-  ASSERT_NE(d, 0u);
-  EXPECT_EQ(walk.dos_path(d), "D:\\d");
   dos::OpenDir dir;
-  ASSERT_EQ(walk.open_dir(d, dir), 0);
-
-  std::vector<dos::DirEntry> entries;
-  ASSERT_EQ(dir.read("*.*", 0x3F, entries), 0);
   std::map<std::string, dos::DirEntry> by_name;
-  for (const dos::DirEntry& e : entries) by_name[e.name] = e;
+  ASSERT_NO_FATAL_FAILURE(open_d(walk, dir, by_name));
   ASSERT_EQ(by_name.size(), 4u);
   EXPECT_EQ(by_name["plain.bak"].type, dos::EntryType::kRegular);
   EXPECT_FALSE(by_name["plain.bak"].is_link);
