@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/host_dir.h"  // ESTALE where the C runtime has none
 #include "screen/console.h"
 #include "scrubber/screens.h"
 

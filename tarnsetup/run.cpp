@@ -24,7 +24,9 @@ void init_video(Setup& setup) {
 
 int run_setup(Setup& setup, const screen::PcConfig& config, const Editor& editor) {
   // A closed pipe on standard output is a failed write to report, not a death.
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
 
   // The PC's video state first, with the terminal left alone: a start that
   // fails leaves the terminal as it was, its messages where the user reads

@@ -37,7 +37,7 @@ int save_settings(Setup& setup) {
   screen::present();
 
   store_settings(setup.work, setup.image, setup.body);
-  const dos::FileLook look{setup.file_mode, setup.file_uid, setup.file_gid};
+  const dos::FileLook& look = setup.file_look;
   if (const dos::ReplaceResult done = dos::replace_file(setup.target_path, setup.image, look);
       !done) {
     report_below_message("Failure updating TARN.EXE", done.error);

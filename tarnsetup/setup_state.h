@@ -8,19 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "dos/replace_file.h"
 #include "tarnsetup/setup_settings.h"
 
 namespace tarnsetup {
 
 struct Setup {
-  // The lister's file as the user named it ("./tarn" by default), and the file
-  // a save replaces: the same, with a symbolic link followed.
+  // The lister's file as the user named it ("./tarn" by default, "tarn.exe" on
+  // Windows), and the file a save replaces: the same, with a link followed.
+#ifdef _WIN32
+  std::string file_path = "tarn.exe";
+#else
   std::string file_path = "./tarn";
+#endif
   std::string target_path;
   // The file's permission bits and owner, which the saved file keeps.
-  uint32_t file_mode = 0;
-  uint32_t file_uid = 0;
-  uint32_t file_gid = 0;
+  dos::FileLook file_look;
 
   // The whole file as read. It does not change until a save: it is what a
   // discard returns to and what the change test compares with.

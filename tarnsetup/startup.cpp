@@ -1,17 +1,14 @@
 #include "tarnsetup/startup.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
 #include <new>
 #include <string>
 
 #include "dos/host_file.h"
 #include "dos/messages.h"
+#include "screen/host_stream.h"
 #include "screen/safe_text.h"
 #include "settings/block.h"
 #include "settings/exe_image.h"
@@ -27,30 +24,16 @@ int output_failed() {
   return kStatusOutputFailed;
 }
 
-// The file a save replaces: the named one, or what a symbolic link names.
-std::string rewrite_target(const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-  return real ? std::string(real.get()) : path;
-}
-
-// Opens the file for reading and writing. A running lister cannot be opened
-// for writing in place (ETXTBSY), but a save replaces it all the same, so it
-// is opened for reading. Returns the descriptor, or -1 with errno.
-int open_for_update(const Setup& setup) {
-  const int fd = ::open(setup.file_path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-  if (fd >= 0 || errno != ETXTBSY) return fd;
-  return ::open(setup.file_path.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
 // A save writes a new file beside the target and renames it over the target,
 // so the folder must take new files. 0, or the error after its report, which
 // names the folder (whose name may hold anything, so it is made safe for a
 // terminal).
 int check_folder_takes_files(const Setup& setup) {
   const std::string folder = dos::directory_of(setup.target_path);
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return 0;
-  const int error = errno;
-  const std::string shown = ::isatty(STDERR_FILENO) ? screen::terminal_safe(folder) : folder;
+  const int error = dos::folder_takes_new_files(folder);
+  if (error == 0) return 0;
+  const std::string shown =
+      screen::stream_is_terminal(STDERR_FILENO) ? screen::terminal_safe(folder) : folder;
   dos::report_system_error("Failure opening TARN.EXE: no new file can be made in " + shown, error);
   return error;
 }
@@ -59,28 +42,26 @@ int check_folder_takes_files(const Setup& setup) {
 
 int open_lister_file(Setup& setup) {
   if (!dos::write_standard_output("Opening and reading TARN.EXE\n")) return output_failed();
-  setup.target_path = rewrite_target(setup.file_path);
-  const int fd = open_for_update(setup);
+  // A save replaces the named file, or what a symbolic link names.
+  setup.target_path = dos::real_file_path(setup.file_path);
+  const int fd = dos::open_for_replacing(setup.file_path);
   if (fd < 0) {
     dos::report_system_error("Failure opening TARN.EXE", errno);
     return 255;
   }
   dos::FdCloser closer(fd);
   if (check_folder_takes_files(setup) != 0) return 255;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
+  bool read_only = false;
+  if (!dos::file_look(fd, setup.file_look, read_only)) {
     dos::report_system_error("Failure opening TARN.EXE", errno);
     return 255;
   }
-  // A read-only file (no owner write permission) is refused whoever runs the
-  // program: root's privileges do not make it writable.
-  if ((st.st_mode & S_IWUSR) == 0) {
+  // A read-only file is refused whoever runs the program: root's privileges
+  // do not make it writable.
+  if (read_only) {
     dos::report_system_error("Failure opening TARN.EXE", EACCES);
     return 255;
   }
-  setup.file_mode = st.st_mode & 07777;
-  setup.file_uid = st.st_uid;
-  setup.file_gid = st.st_gid;
 
   settings::ExeImage image;
   try {

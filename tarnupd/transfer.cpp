@@ -1,9 +1,5 @@
 #include "tarnupd/transfer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
 #include <initializer_list>
@@ -105,29 +101,13 @@ int rename_new_release(const Transfer& transfer) {
   return 255;
 }
 
-// The new release opened for reading, once it is known that it may be
-// written (a running program, ETXTBSY, is replaced all the same).
-int open_new_release(const Transfer& transfer) {
-  const int fd = ::open(transfer.new_path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-  if (fd >= 0 || errno != ETXTBSY) return fd;
-  return ::open(transfer.new_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-}
-
-// 0 unless the user has made the old lister read-only (no owner write
-// permission, or none for this user): then it is kept, as a read-only file is
-// not deleted, and the error number says why.
-int old_lister_kept(const Transfer& transfer) {
-  struct stat st {};
-  if (::stat(transfer.old_path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) return EACCES;
-  if (::faccessat(AT_FDCWD, transfer.old_path.c_str(), W_OK, AT_EACCESS) == 0) return 0;
-  return errno == ETXTBSY ? 0 : errno;
-}
-
 }  // namespace
 
 int run_transfer(Transfer& transfer) {
   // A closed pipe on standard output is a failed write to report, not a death.
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
 
   if (!print({"This program reads your configuration data from TARN.EXE, and\n",
               "copies this data to the TARNNEW.EXE, which is a new version of TARN.\n",
@@ -136,24 +116,23 @@ int run_transfer(Transfer& transfer) {
               "configurations intact.\n\n", "Opening and reading TARN.EXE\n"})) {
     return kStatusOutputFailed;
   }
-  const int source_fd = ::open(transfer.old_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int source_fd = dos::open_for_reading(transfer.old_path);
   if (source_fd < 0) return rename_new_release(transfer);
   dos::FdCloser source_closer(source_fd);
 
   if (!print({"Opening and reading TARNNEW.EXE\n"})) return kStatusOutputFailed;
-  const int destination_fd = open_new_release(transfer);
+  // The new release is opened once it is known that it may be written (a
+  // running program is replaced all the same).
+  const int destination_fd = dos::open_for_replacing(transfer.new_path);
   dos::FdCloser destination_closer(destination_fd);
-  struct stat st {};
-  // A read-only new release (no owner write permission) is not written,
-  // whoever runs the program.
-  if (destination_fd < 0 || ::fstat(destination_fd, &st) != 0 || (st.st_mode & S_IWUSR) == 0) {
+  // A read-only new release is not written, whoever runs the program.
+  bool read_only = false;
+  if (destination_fd < 0 || !dos::file_look(destination_fd, transfer.destination_look, read_only) ||
+      read_only) {
     return print({"I am unable to open TARNNEW.EXE\n", "Perhaps you already ran me once?\n"})
                ? 239
                : kStatusOutputFailed;
   }
-  transfer.destination_mode = st.st_mode & 07777;
-  transfer.destination_uid = st.st_uid;
-  transfer.destination_gid = st.st_gid;
 
   if (const int status = load(source_fd, kSourceRole, transfer.source, transfer.source_body)) {
     return status;
@@ -171,14 +150,14 @@ int run_transfer(Transfer& transfer) {
   // removed.
   // A new release that cannot take the old one's name is reported as the
   // rename that failed, with the system's reason.
-  if (const int error = old_lister_kept(transfer)) {
+  // Unless the user has made the old lister read-only (or it is not theirs
+  // to write): then it is kept, as a read-only file is not deleted.
+  if (const int error = dos::may_replace(transfer.old_path)) {
     dos::report_system_error("Failure renaming TARNNEW.EXE", error);
     return 255;
   }
-  const dos::FileLook look{transfer.destination_mode, transfer.destination_uid,
-                           transfer.destination_gid};
   if (const dos::ReplaceResult done =
-          dos::replace_file(transfer.old_path, transfer.destination, look);
+          dos::replace_file(transfer.old_path, transfer.destination, transfer.destination_look);
       !done) {
     if (done.at_rename) {
       dos::report_system_error("Failure renaming TARNNEW.EXE", done.error);

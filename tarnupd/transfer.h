@@ -7,18 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "dos/replace_file.h"
+
 namespace tarnupd {
 
 struct Transfer {
+#ifdef _WIN32
+  std::string old_path = "tarn.exe";     // the lister in use, with the user's settings
+  std::string new_path = "tarnnew.exe";  // the new release
+#else
   std::string old_path = "./tarn";     // the lister in use, with the user's settings
   std::string new_path = "./tarnnew";  // the new release
-  std::vector<uint8_t> source;         // the old file, whole
+#endif
+  std::vector<uint8_t> source;  // the old file, whole
   std::size_t source_body = 0;
   std::vector<uint8_t> destination;  // the new file, whole; receives the settings
   std::size_t destination_body = 0;
-  uint32_t destination_mode = 0;  // the new file's permission bits and owner
-  uint32_t destination_uid = 0;
-  uint32_t destination_gid = 0;
+  dos::FileLook destination_look;  // the new file's permission bits and owner
 };
 
 // The whole run; returns the exit status: 0 when the new release carries the
