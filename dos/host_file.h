@@ -17,8 +17,11 @@ void close_file(int fd);
 class FdCloser {
  public:
   explicit FdCloser(int fd) : fd_(fd) {}
-  ~FdCloser() {
+  ~FdCloser() { close(); }
+  // Closes it now (a file open here cannot be replaced on Windows).
+  void close() {
     if (fd_ >= 0) close_file(fd_);
+    fd_ = -1;
   }
   FdCloser(const FdCloser&) = delete;
   FdCloser& operator=(const FdCloser&) = delete;

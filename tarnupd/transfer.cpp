@@ -142,6 +142,10 @@ int run_transfer(Transfer& transfer) {
     return status;
   }
 
+  // Both are read whole: neither stays open while the old one is replaced
+  // (Windows replaces no file that is open).
+  source_closer.close();
+  destination_closer.close();
   settings::carry_settings(transfer.source, transfer.source_body, transfer.destination,
                            transfer.destination_body);
 

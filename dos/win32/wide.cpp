@@ -35,6 +35,21 @@ std::wstring with_prefix(std::string_view host_path, const wchar_t* prefix) {
   if (path.rfind(L"\\\\", 0) == 0) return prefix + std::wstring(L"UNC\\") + path.substr(2);
   // A bare drive ("C:") names its root.
   if (path.size() == 2 && path[1] == L':') path += L'\\';
+  // A relative path ("tarn.exe", "\\x", "D:x") is made whole first: the
+  // prefix turns off the calls' own resolving of it.
+  const bool whole = path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
+  if (!whole) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size != 0) {
+      std::wstring full(size, L'\0');
+      const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+      if (length != 0 && length < size) {
+        full.resize(length);
+        if (full.rfind(L"\\\\", 0) == 0) return prefix + std::wstring(L"UNC\\") + full.substr(2);
+        return prefix + full;
+      }
+    }
+  }
   return prefix + path;
 }
 

@@ -13,7 +13,8 @@ std::string to_utf8(std::wstring_view wide);
 
 // A host path ("C:\a\b", "\\server\share\a") as the Win32 file calls take
 // it past MAX_PATH: "\\?\C:\a\b", "\\?\UNC\server\share\a". Forward slashes
-// become backslashes, for the prefix turns off the calls' own conversion.
+// become backslashes and a relative path is made whole against the working
+// directory, for the prefix turns off the calls' own conversions.
 std::wstring long_path(std::string_view host_path);
 
 // The same path as the native (NT) calls name it: "\??\C:\a\b".

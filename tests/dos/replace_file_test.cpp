@@ -155,6 +155,19 @@ TEST(ReplaceFileOnEveryHost, AKillAtAnyStepLeavesTheOldFileAndTheNextSaveCleansU
   if (made) set_kill_folder(nullptr);
 }
 
+TEST(ReplaceFileOnEveryHost, ARelativeNameIsAFileOfTheWorkingDirectory) {
+  TempTree tree;
+  tree.file("tarn", "old");
+  tree.file("tarnnew", "new");
+  dos_test::CwdGuard guard;
+  std::filesystem::current_path(std::filesystem::u8path(tree.root()));
+  EXPECT_TRUE(dos::replace_file("tarn", bytes("newer"), {}));
+  EXPECT_EQ(TempTree::read(tree.path("tarn")), "newer");
+  EXPECT_EQ(dos::remove_file("tarn"), 0);
+  EXPECT_EQ(dos::rename_no_replace("tarnnew", "tarn"), 0);
+  EXPECT_EQ(names_in(tree.root()), std::vector<std::string>{"tarn"});
+}
+
 TEST(ReplaceFileOnEveryHost, RenameWithoutReplacingRefusesAnExistingName) {
   TempTree tree;
   const std::string from = tree.file("tarnnew", "new");
