@@ -12,6 +12,7 @@
 
 #include "tests/e2e/drive_session.h"
 #include "tests/harness/pty_session.h"
+#include "tests/harness/temp_drive.h"
 #include "tests/harness/wine_run.h"
 
 namespace {
@@ -48,16 +49,24 @@ bool terminal_is_raw(const harness::PtySession& s) {
   return (std::stoul(modes.substr(at + 1), nullptr, 16) & ECHO) == 0;
 }
 
-// The demo under wine in an 80x25 pseudo-terminal, with every stream the
-// console.
-std::unique_ptr<harness::PtySession> start_windows_demo(const std::string& exe,
-                                                        std::vector<std::string> args) {
-  const harness::PlainOptions wine = harness::wine_options(exe, std::move(args), "");
+// Options that run `exe` under wine in an 80x25 pseudo-terminal, with every
+// stream the console, in `cwd`.
+harness::PtyOptions wine_pty(const std::string& exe, std::vector<std::string> args,
+                             const std::string& cwd = "") {
+  const harness::PlainOptions wine = harness::wine_options(exe, std::move(args), cwd);
   harness::PtyOptions options;
   options.program = wine.program;
   options.args = wine.args;
   options.env = wine.env;
-  return e2e::start_session(options);
+  options.cwd = cwd;
+  return options;
+}
+
+// The demo under wine in an 80x25 pseudo-terminal, with every stream the
+// console.
+std::unique_ptr<harness::PtySession> start_windows_demo(const std::string& exe,
+                                                        std::vector<std::string> args) {
+  return e2e::start_session(wine_pty(exe, std::move(args)));
 }
 
 TEST(WindowsConsole, ColoursAndCharactersLandInTheirCells) {
@@ -176,6 +185,31 @@ TEST(WindowsConsole, CtrlCEndsTheRunThroughTheControlHandler) {
     EXPECT_TRUE(s->screen().cursor_visible());
     EXPECT_EQ(s->modes_now(), s->modes_at_start());
   }
+}
+
+TEST(WindowsConsole, TheListerListsInlineBelowTheShellsCursor) {
+  const std::string exe = harness::windows_program("tarn");
+  if (exe.empty()) GTEST_SKIP() << "no Windows build of tarn under TARN_WINDOWS_BUILD_DIR";
+  harness::TempDrive drive;
+  ASSERT_TRUE(drive.write_file("HELLO.TXT", "hello\n"));
+  harness::WineDrive letter(drive.path());
+  if (letter.letter() == 0) GTEST_SKIP() << "no free drive letter in the wine prefix";
+  harness::PtyOptions options = wine_pty(exe, {}, drive.path());
+  options.env["TARN"] = std::nullopt;
+  auto s = e2e::start_session(options);
+  ASSERT_TRUE(s);
+  // The inline listing asks where the cursor is (the console answers at
+  // once), draws its rows there and ends on its own.
+  EXPECT_EQ(s->wait_exit(kWineStart).describe(), "exit 0") << s->dump();
+  int name_row = -1;
+  int totals_row = -1;
+  for (int r = 0; r < s->screen().rows(); ++r) {
+    if (s->row(r).starts_with("hello   .txt")) name_row = r;
+    if (s->row(r).find("files totalling") != std::string::npos) totals_row = r;
+  }
+  EXPECT_GE(name_row, 0) << s->dump();
+  EXPECT_GT(totals_row, name_row) << s->dump();
+  EXPECT_GT(s->cursor().row, totals_row) << "the shell goes on below the listing";
 }
 
 }  // namespace
