@@ -72,6 +72,17 @@ bool ConsoleOutput::read_window() {
   return true;
 }
 
+void ConsoleOutput::follow_console_cursor() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(handle_, &info)) return;
+  const int row = info.dwCursorPosition.Y - window_.Top;
+  const int col = info.dwCursorPosition.X - window_.Left;
+  // Where this writer last put it (a pending wrap shows on the last column).
+  if (row == row_ && col == this->col()) return;
+  row_ = std::clamp(row, 0, rows_ - 1);
+  col_ = std::clamp(col, 0, cols_ - 1);
+}
+
 bool ConsoleOutput::write(std::string_view bytes) {
   ok_ = true;
   std::string text = held_ + std::string(bytes);

@@ -30,6 +30,10 @@ class ConsoleOutput {
   // The window's size as the console reports it now; false when it cannot.
   bool read_window();
 
+  // Takes the console's cursor as the cursor when text written past this
+  // writer (standard output on the console) has moved it.
+  void follow_console_cursor();
+
  private:
   void control_sequence(std::string_view params, char final);
   void set_graphic_rendition(std::string_view params);

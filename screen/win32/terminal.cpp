@@ -103,13 +103,7 @@ std::optional<int> open_controlling_terminal() {
     return std::nullopt;
   }
   // The picture starts where the console's cursor is.
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(out, &info)) {
-    const int row = info.dwCursorPosition.Y - info.srWindow.Top + 1;
-    const int col = info.dwCursorPosition.X - info.srWindow.Left + 1;
-    s.output->write("\x1b[" + std::to_string(std::max(row, 1)) + ";" +
-                    std::to_string(std::max(col, 1)) + "H");
-  }
+  s.output->follow_console_cursor();
   return kConsoleFd;
 }
 
@@ -233,6 +227,7 @@ bool request_cursor_position(int) {
   if (!s.output) return false;
   std::lock_guard<std::recursive_mutex> hold(s.lock);
   // The console answers at once; the answer is read as a terminal's would be.
+  s.output->follow_console_cursor();
   s.replies += "\x1b[" + std::to_string(s.output->row() + 1) + ";" +
                std::to_string(s.output->col() + 1) + "R";
   return true;
