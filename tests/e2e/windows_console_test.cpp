@@ -212,4 +212,22 @@ TEST(WindowsConsole, TheListerListsInlineBelowTheShellsCursor) {
   EXPECT_GT(s->cursor().row, totals_row) << "the shell goes on below the listing";
 }
 
+TEST(WindowsConsole, TheCellWritersOwnTestsPassInAConsole) {
+  // They need a console, which a program under wine has only in a terminal;
+  // elsewhere (the Windows build's own test run) they are skipped.
+  const std::string exe = harness::windows_build_dir() + "/tests/screen/screen_tests.exe";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(exe, ec)) {
+    GTEST_SKIP() << "screen_tests.exe not found under TARN_WINDOWS_BUILD_DIR";
+  }
+  harness::PtyOptions options = wine_pty(exe, {"--gtest_filter=ConsoleOutput*"});
+  options.stdout_to = harness::Redirect::pipe();
+  auto s = e2e::start_session(options);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->wait_exit(kWineStart).describe(), "exit 0") << s->captured_stdout();
+  EXPECT_NE(s->captured_stdout().find("[  PASSED  ] 3 tests."), std::string::npos)
+      << s->captured_stdout();
+  EXPECT_EQ(s->captured_stdout().find("SKIPPED"), std::string::npos) << s->captured_stdout();
+}
+
 }  // namespace
