@@ -4,6 +4,8 @@
 #include <charconv>
 #include <vector>
 
+#include "screen/win32/utf8_text.h"
+
 namespace screen {
 namespace {
 
@@ -27,29 +29,6 @@ std::vector<int> parameters(std::string_view text) {
 
 int parameter(const std::vector<int>& numbers, size_t at, int fallback) {
   return at < numbers.size() && numbers[at] > 0 ? numbers[at] : fallback;
-}
-
-// How many bytes at the start of `bytes` end on a whole UTF-8 character.
-size_t whole_characters(std::string_view bytes) {
-  const size_t size = bytes.size();
-  for (size_t back = 1; back <= 3 && back <= size; ++back) {
-    const auto byte = static_cast<unsigned char>(bytes[size - back]);
-    if ((byte & 0xC0) == 0x80) continue;
-    size_t needed = 1;
-    if ((byte & 0xE0) == 0xC0) needed = 2;
-    if ((byte & 0xF0) == 0xE0) needed = 3;
-    if ((byte & 0xF8) == 0xF0) needed = 4;
-    return needed > back ? size - back : size;
-  }
-  return size;
-}
-
-std::wstring wide(std::string_view text) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-  return out;
 }
 
 }  // namespace
@@ -144,7 +123,7 @@ bool ConsoleOutput::write(std::string_view bytes) {
       held_ = std::string(run.substr(whole));
       run = run.substr(0, whole);
     }
-    put_text(wide(run));
+    put_text(to_utf16(run));
     rest.remove_prefix(end);
   }
   place_cursor();

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "screen/win32/utf8_text.h"
+
 namespace screen {
 namespace {
 
@@ -41,22 +43,6 @@ StreamWrite failure(DWORD error) {
   return {StreamWrite::Status::Failed, system_message(error)};
 }
 
-// How many bytes at the start of `bytes` end on a whole UTF-8 character: a
-// sequence cut off at the end waits for the rest in the next write.
-size_t whole_characters(std::string_view bytes) {
-  const size_t size = bytes.size();
-  for (size_t back = 1; back <= 3 && back <= size; ++back) {
-    const auto byte = static_cast<unsigned char>(bytes[size - back]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    size_t needed = 1;
-    if ((byte & 0xE0) == 0xC0) needed = 2;
-    if ((byte & 0xF0) == 0xE0) needed = 3;
-    if ((byte & 0xF8) == 0xF0) needed = 4;
-    return needed > back ? size - back : size;
-  }
-  return size;
-}
-
 // A console shows UTF-16, whatever its code page: the UTF-8 text is converted,
 // so that the console's settings are never changed.
 StreamWrite write_console(HANDLE handle, std::string_view bytes) {
@@ -68,11 +54,7 @@ StreamWrite write_console(HANDLE handle, std::string_view bytes) {
   held = text.substr(whole);
   text.resize(whole);
   if (text.empty()) return {};
-  const int wide_length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(wide_length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                      wide_length);
+  const std::wstring wide = to_utf16(text);
   // Old consoles refuse very long writes: a few thousand characters at a time.
   constexpr size_t kChunk = 8192;
   for (size_t at = 0; at < wide.size();) {
