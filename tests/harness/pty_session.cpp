@@ -315,13 +315,27 @@ bool waiting_for_input(pid_t pid) {
 
 bool PtySession::wait_idle(Millis timeout) {
   const auto deadline = Clock::now() + timeout;
+  // Keys written to the terminal reach the program's side a moment later,
+  // when the kernel moves them: until then the program still waits in its
+  // read. So idle counts only when it holds at two looks 50 ms apart.
+  int idle_looks = 0;
   while (Clock::now() < deadline) {
     reap_if_exited();
     if (exited_) return true;
-    if (pump(Millis(20))) continue;  // output still flows
+    if (pump(Millis(idle_looks > 0 ? 50 : 20))) {  // output still flows
+      idle_looks = 0;
+      continue;
+    }
     int unread = 0;
-    if (ioctl(slave_, FIONREAD, &unread) != 0 || unread > 0) continue;
-    if (waiting_for_input(pid_)) return true;
+    if (ioctl(slave_, FIONREAD, &unread) != 0 || unread > 0) {
+      idle_looks = 0;
+      continue;
+    }
+    if (!waiting_for_input(pid_)) {
+      idle_looks = 0;
+      continue;
+    }
+    if (++idle_looks >= 2) return true;
   }
   return false;
 }
