@@ -2,6 +2,7 @@
 // colour, the separators of every column template, short rows completed to
 // column 79, the header and footer rows, and the pause after 24 rows. Also
 // plain output on a terminal, where control characters in names show as "?".
+// The Linux build and the Windows build under wine show the same cells.
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
@@ -12,6 +13,7 @@
 
 #include "tests/e2e/drive_session.h"
 #include "tests/e2e/expected_text.h"
+#include "tests/e2e/hosted_program.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
 
@@ -34,9 +36,10 @@ int ansi(int pc) {
 constexpr int kFrame = 0x01, kNormal = 0x02, kEmphasis = 0x0A, kAttr = 0x01, kSize = 0x05,
               kDate = 0x0C, kTime = 0x04, kDir = 0x09, kDefaultFile = 0x06;
 
-class TarnListingColour : public testing::Test {
+class TarnListingColour : public testing::TestWithParam<hosts::Host> {
  protected:
   void SetUp() override {
+    if (!lister_.unavailable().empty()) GTEST_SKIP() << lister_.unavailable();
     ASSERT_TRUE(drive_.make_file("readme", 5, {utc(2026, 3, 14, 14, 24, 36), {}}));
     ASSERT_TRUE(drive_.make_file("a.c", 12345, {utc(1999, 12, 31, 23, 59, 58), {}}));
     ASSERT_TRUE(drive_.make_file("prog.exe", 3000, {utc(2024, 1, 2, 3, 4, 6), {}}));
@@ -48,21 +51,40 @@ class TarnListingColour : public testing::Test {
   std::unique_ptr<harness::PtySession> start(std::vector<std::string> args, int rows = 25,
                                              harness::PtyOptions options = {}) {
     options.rows = rows;
-    options.env["DOSDRIVES"] = drive_.dosdrives('C', "WORK.DAT");
+    options.env["DOSDRIVES"] = lister_.dosdrives("WORK.DAT");
     options.env["TZ"] = "UTC";
-    return e2e::start_on_drive("tarn", std::move(args), drive_, options);
+    return lister_.start(std::move(args), options);
   }
+
+  // Started and waiting for keys at its pause.
+  std::unique_ptr<harness::PtySession> paused(std::vector<std::string> args) {
+    auto s = start(std::move(args));
+    if (s) {
+      EXPECT_TRUE(s->wait_for_text(kPause, lister_.start_time())) << s->dump();
+      EXPECT_TRUE(lister_.wait_for_keys(*s)) << s->modes_now();
+      EXPECT_TRUE(s->settle());
+    }
+    return s;
+  }
+
+  harness::ExitStatus wait_exit(harness::PtySession& s) {
+    return s.wait_exit(lister_.start_time());
+  }
+
+  // "Directory of c:\" with the drive the fixture is on this host.
+  std::string directory_of() const { return "Directory of " + lister_.root(); }
 
   // Runs to the end; the listing stays on the screen.
   std::unique_ptr<harness::PtySession> listed(std::vector<std::string> args) {
     auto s = start(std::move(args));
     if (s) {
-      EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
+      EXPECT_EQ(wait_exit(*s).describe(), "exit 0") << s->dump();
     }
     return s;
   }
 
   harness::TempDrive drive_;
+  hosts::HostedProgram lister_{GetParam(), "tarn", drive_};
 };
 
 // Every cell of `text` from `col` on shows its character in PC colour `pc` on black.
@@ -98,12 +120,12 @@ std::string repeat(const std::string& s, int n) {
   return out;
 }
 
-TEST_F(TarnListingColour, OneColumnFieldsHeaderAndFooter) {
+TEST_P(TarnListingColour, OneColumnFieldsHeaderAndFooter) {
   auto s = listed({"-1p"});
   ASSERT_TRUE(s);
   // Row 0 is the banner; the header follows.
   expect_cells(*s, 1, 0, std::string(80, '*'), kFrame);
-  expect_cells(*s, 2, 0, "Directory of c:\\" + std::string(35, ' '), kNormal);
+  expect_cells(*s, 2, 0, directory_of() + std::string(35, ' '), kNormal);
   expect_cells(*s, 2, 51, " Volume label is ", kNormal);
   expect_cells(*s, 2, 68, "    WORKDAT", kEmphasis);
   expect_cells(*s, 3, 0, repeat("═", 80), kFrame);
@@ -163,7 +185,7 @@ TEST_F(TarnListingColour, OneColumnFieldsHeaderAndFooter) {
   EXPECT_EQ(s->cursor(), (harness::CursorPos{available->row + 1, 0})) << s->dump();
 }
 
-TEST_F(TarnListingColour, SeparatorsOfEveryTemplateAndShortRowsToColumn79) {
+TEST_P(TarnListingColour, SeparatorsOfEveryTemplateAndShortRowsToColumn79) {
   const struct {
     std::vector<std::string> args;
     std::vector<int> bars;
@@ -210,7 +232,7 @@ TEST_F(TarnListingColour, SeparatorsOfEveryTemplateAndShortRowsToColumn79) {
   expect_cells(*s, 5, 40, std::string(19, ' ') + "│" + std::string(20, ' '), kFrame);
 }
 
-TEST_F(TarnListingColour, ExtensionGroupsInEntryColours) {
+TEST_P(TarnListingColour, ExtensionGroupsInEntryColours) {
   for (int i = 1; i <= 8; ++i) {
     ASSERT_TRUE(
         drive_.make_file("t" + std::to_string(i) + ".exe", 1, {utc(2020, 1, 1, 0, 0, 0), {}}));
@@ -230,16 +252,14 @@ TEST_F(TarnListingColour, ExtensionGroupsInEntryColours) {
   expect_cells(*s, 10, 0, repeat("═", 80), kFrame);
 }
 
-TEST_F(TarnListingColour, PauseAfter24RowsThenEsc) {
+TEST_P(TarnListingColour, PauseAfter24RowsThenEsc) {
   for (int i = 0; i < 60; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "f%02d.txt", i);
     ASSERT_TRUE(drive_.make_file(name, 1, {utc(2020, 1, 1, 0, 0, 0), {}}));
   }
-  auto s = start({"-1", "*.txt"});
+  auto s = paused({"-1", "*.txt"});
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
-  ASSERT_TRUE(s->settle());
   // Banner and header (4 rows), then f00 to f19: 24 rows, the prompt below.
   EXPECT_EQ(s->row(23), "f19     .txt       1  a____  00:00:00  Jan 01, 2020") << s->dump();
   EXPECT_EQ(s->row(24), kPause);
@@ -253,11 +273,11 @@ TEST_F(TarnListingColour, PauseAfter24RowsThenEsc) {
   ASSERT_TRUE(s->settle());
   EXPECT_EQ(s->row(24), kPause) << s->dump();
   ASSERT_TRUE(s->send_key(Key::Escape));
-  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_EQ(wait_exit(*s).describe(), "exit 0");
   EXPECT_EQ(s->row(23).substr(0, 3), "f43") << s->dump();
 }
 
-TEST_F(TarnListingColour, AltLetterAtAPauseGoesOn) {
+TEST_P(TarnListingColour, AltLetterAtAPauseGoesOn) {
   // 30 files: one pause in either mode. Alt-x goes on like any key but Esc,
   // so the listing ends with its footer and code 0 (Esc would end it at once,
   // in plain mode with code 1).
@@ -267,36 +287,37 @@ TEST_F(TarnListingColour, AltLetterAtAPauseGoesOn) {
     ASSERT_TRUE(drive_.make_file(name, 1, {utc(2020, 1, 1, 0, 0, 0), {}}));
   }
   for (const char* options : {"-1", "-1k"}) {
-    auto s = start({options, "*.txt"});
+    SCOPED_TRACE(options);
+    auto s = paused({options, "*.txt"});
     ASSERT_TRUE(s);
-    ASSERT_TRUE(s->wait_for_text(kPause)) << options << "\n" << s->dump();
-    ASSERT_TRUE(s->settle());
     ASSERT_TRUE(s->send("\x1bx"));  // Alt-x as a terminal sends it
-    EXPECT_EQ(s->wait_exit().describe(), "exit 0") << options << "\n" << s->dump();
+    EXPECT_EQ(wait_exit(*s).describe(), "exit 0") << s->dump();
     EXPECT_TRUE(s->screen().contains("30 files totalling 30 bytes")) << options << "\n"
                                                                      << s->dump();
   }
 }
 
-TEST_F(TarnListingColour, BatchLinesAreNeverColoured) {
+TEST_P(TarnListingColour, BatchLinesAreNeverColoured) {
   harness::PtyOptions options;
   options.stdout_to = harness::Redirect::pipe();
   auto s = start({"-b", "[", "call ", "]", " /q", "*.bat", "*.exe"}, 25, options);
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_EQ(wait_exit(*s).describe(), "exit 0");
   EXPECT_EQ(s->captured_stdout(), "call run.bat /q\ncall prog.exe /q\n");
   EXPECT_FALSE(s->screen().contains("TARN.EXE")) << s->dump();
 }
 
-TEST_F(TarnListingColour, ControlCharactersNeverReachTheTerminal) {
+TEST_P(TarnListingColour, ControlCharactersNeverReachTheTerminal) {
   ASSERT_TRUE(drive_.make_file("a\x1b[2Jb.txt", 1, {utc(2020, 1, 1, 0, 0, 0), {}}));
   // Colour mode, and plain output on the terminal (k toggles colour off).
   for (const char* options : {"-6p", "-6pk"}) {
     auto s = listed({options, "*.txt"});
     ASSERT_TRUE(s);
     EXPECT_TRUE(s->screen().contains("a?[2jb  .txt")) << options << "\n" << s->dump();
-    EXPECT_TRUE(s->screen().contains("Directory of c:\\")) << options << "\n" << s->dump();
+    EXPECT_TRUE(s->screen().contains(directory_of())) << options << "\n" << s->dump();
   }
 }
+
+ON_BOTH_HOSTS(TarnListingColour);
 
 }  // namespace

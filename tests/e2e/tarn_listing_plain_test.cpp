@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/expected_text.h"
-#include "tests/e2e/lister_hosts.h"
+#include "tests/e2e/hosted_program.h"
 #include "tests/e2e/paged_run.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
@@ -73,7 +73,7 @@ struct FixtureFile {
   std::time_t mtime;
 };
 
-class TarnListingPlain : public testing::TestWithParam<lister_hosts::Host> {
+class TarnListingPlain : public testing::TestWithParam<hosts::Host> {
  protected:
   void SetUp() override {
     if (const std::string why = lister_.unavailable(); !why.empty()) GTEST_SKIP() << why;
@@ -139,7 +139,7 @@ class TarnListingPlain : public testing::TestWithParam<lister_hosts::Host> {
   std::string root() const { return lister_.root(); }
 
   harness::TempDrive drive_;
-  lister_hosts::HostedLister lister_{GetParam(), drive_};
+  hosts::HostedProgram lister_{GetParam(), "tarn", drive_};
   uint64_t cluster_ = 1;
   uint64_t capacity_ = 0;
 };
@@ -550,6 +550,6 @@ TEST_P(TarnListingPlain, PausesAfterCountedLines) {
   EXPECT_NE(r.out.find("f39     .txt"), std::string::npos);
 }
 
-LISTER_ON_BOTH_HOSTS(TarnListingPlain);
+ON_BOTH_HOSTS(TarnListingPlain);
 
 }  // namespace

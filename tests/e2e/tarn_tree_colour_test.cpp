@@ -1,5 +1,6 @@
 // The lister's tree view in colour on a terminal: the header rows, a line
-// with children, a line without, and the footer, cell by cell with colours.
+// with children, a line without, and the footer, cell by cell with colours,
+// the same from the Linux build and the Windows build under wine.
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
@@ -10,6 +11,7 @@
 
 #include "tests/e2e/drive_session.h"
 #include "tests/e2e/expected_text.h"
+#include "tests/e2e/hosted_program.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
 
@@ -62,8 +64,12 @@ std::string rule(const std::string& fill, std::initializer_list<std::pair<int, s
   return r;
 }
 
-TEST(TarnTreeColour, HeaderLinesAndFooterCellByCell) {
+class TarnTreeColour : public testing::TestWithParam<hosts::Host> {};
+
+TEST_P(TarnTreeColour, HeaderLinesAndFooterCellByCell) {
   harness::TempDrive drive;
+  const hosts::HostedProgram lister(GetParam(), "tarn", drive);
+  if (!lister.unavailable().empty()) GTEST_SKIP() << lister.unavailable();
   ASSERT_TRUE(drive.make_file("t/f", 5));
   ASSERT_TRUE(drive.make_file("t/a/g", 1234));
   struct statvfs fs {};
@@ -71,8 +77,9 @@ TEST(TarnTreeColour, HeaderLinesAndFooterCellByCell) {
   const uint64_t c = fs.f_frsize;
   const uint64_t capacity = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
 
-  auto s = e2e::run_on_drive("tarn", {"-d", "-p", "c:\\t"}, drive);
+  auto s = lister.start({"-d", "-p", lister.root() + "t"});
   ASSERT_TRUE(s);
+  EXPECT_EQ(s->wait_exit(lister.start_time()).describe(), "exit 0") << s->dump();
   const auto at = s->screen().find("Directory of ");
   ASSERT_TRUE(at && at->col == 0) << s->dump();
   const int r = at->row;
@@ -80,8 +87,8 @@ TEST(TarnTreeColour, HeaderLinesAndFooterCellByCell) {
   // Heading: path and label in emphasis, the rest in normal; the row ends
   // after the label (78 cells), and its last copied cell is the template's
   // blank in frame_color.
-  EXPECT_EQ(s->screen().row_text(r),
-            "Directory of c:\\t\\" + std::string(33, ' ') + "Volume label is not used     ");
+  EXPECT_EQ(s->screen().row_text(r), "Directory of " + lister.root() + "t\\" +
+                                         std::string(33, ' ') + "Volume label is not used     ");
   EXPECT_EQ(colours_of(*s, r, 80),
             runs({{13, 'n'}, {38, 'e'}, {16, 'n'}, {11, 'e'}, {1, 'f'}, {1, '-'}}));
 
@@ -170,5 +177,7 @@ TEST(TarnTreeColour, HeaderLinesAndFooterCellByCell) {
   // The shell's prompt comes on the row right after the footer.
   EXPECT_EQ(s->cursor(), (harness::CursorPos{available->row + 1, 0})) << s->dump();
 }
+
+ON_BOTH_HOSTS(TarnTreeColour);
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/expected_text.h"
-#include "tests/e2e/lister_hosts.h"
+#include "tests/e2e/hosted_program.h"
 #include "tests/e2e/paged_run.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/temp_drive.h"
@@ -80,7 +80,7 @@ std::vector<std::string> ascii_header(const std::string& path) {
   };
 }
 
-class TarnTreePlain : public testing::TestWithParam<lister_hosts::Host> {
+class TarnTreePlain : public testing::TestWithParam<hosts::Host> {
  protected:
   void SetUp() override {
     if (const std::string why = lister_.unavailable(); !why.empty()) GTEST_SKIP() << why;
@@ -136,7 +136,7 @@ class TarnTreePlain : public testing::TestWithParam<lister_hosts::Host> {
   std::string at(const std::string& rest) const { return lister_.root() + rest; }
 
   harness::TempDrive drive_;
-  lister_hosts::HostedLister lister_{GetParam(), drive_};
+  hosts::HostedProgram lister_{GetParam(), "tarn", drive_};
   uint64_t cluster_ = 0;
   uint64_t capacity_ = 0;
 };
@@ -415,6 +415,6 @@ TEST_P(TarnTreePlain, LongPathPutsTheVolumeLabelOnItsOwnLine) {
   EXPECT_EQ(got[1], "Volume label is not used   ");
 }
 
-LISTER_ON_BOTH_HOSTS(TarnTreePlain);
+ON_BOTH_HOSTS(TarnTreePlain);
 
 }  // namespace

@@ -1,0 +1,162 @@
+// The two builds a program of the suite runs in on one fixture: the Linux
+// program with the fixture mapped by DOSDRIVES as C:, and the Windows program
+// under wine with the fixture as a drive of the wine prefix, each without a
+// terminal or in an 80x25 pseudo-terminal. The expected text is the same but
+// for the drive's letter; a case that the host makes differ says so by name
+// where it runs.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/drive_session.h"
+#include "tests/harness/plain_run.h"
+#include "tests/harness/process.h"
+#include "tests/harness/pty_session.h"
+#include "tests/harness/temp_drive.h"
+#include "tests/harness/wine_run.h"
+
+namespace hosts {
+
+enum class Host { kLinux, kWine };
+
+inline std::string host_name(const testing::TestParamInfo<Host>& info) {
+  return info.param == Host::kLinux ? "Linux" : "Wine";
+}
+
+// A program of the suite on one host over one fixture drive.
+class HostedProgram {
+ public:
+  HostedProgram(Host host, const std::string& name, const harness::TempDrive& drive)
+      : host_(host), name_(name), drive_(drive) {
+    if (host_ == Host::kLinux) {
+      program_ = harness::built_program(name);
+      letter_ = 'c';
+      return;
+    }
+    program_ = harness::windows_program(name);
+    if (program_.empty()) return;
+    wine_drive_ = std::make_unique<harness::WineDrive>(drive.path());
+    letter_ = wine_drive_->letter();
+  }
+
+  Host host() const { return host_; }
+  bool on_wine() const { return host_ == Host::kWine; }
+
+  // Why this host cannot run here; empty when it can.
+  std::string unavailable() const {
+    if (program_.empty()) {
+      return on_wine() ? "no Windows build: scripts/test.sh builds it and sets "
+                         "TARN_WINDOWS_BUILD_DIR"
+                       : name_ + " not found under TARN_BUILD_DIR";
+    }
+    if (letter_ == 0) return "no free drive letter in the wine prefix";
+    return "";
+  }
+
+  // The fixture drive's letter (lower case, as the lister shows it) and root.
+  char letter() const { return letter_; }
+  std::string root() const { return std::string(1, letter_) + ":\\"; }
+
+  // A run of the program in the drive's root (or in the fixture folder
+  // `relative_cwd`), with no terminal. On Linux DOSDRIVES maps the drive as
+  // C: unless `env` gives its own; under wine the drive is the prefix's.
+  harness::PlainOptions options(std::vector<std::string> args, harness::EnvChanges env = {},
+                                const std::string& relative_cwd = "") const {
+    const std::string cwd = relative_cwd.empty() ? drive_.path() : drive_.host_path(relative_cwd);
+    harness::PlainOptions options;
+    if (on_wine()) {
+      options = harness::wine_options(program_, std::move(args), cwd);
+    } else {
+      options.program = program_;
+      options.args = std::move(args);
+      options.cwd = cwd;
+      env.try_emplace("DOSDRIVES", drive_.dosdrives('C'));
+    }
+    for (auto& [name, value] : env) options.env[name] = value;
+    options.env.try_emplace("TARN", std::nullopt);
+    return options;
+  }
+
+  // A session of the program in a pseudo-terminal (`base` gives its size,
+  // streams and environment), in the drive's root or `relative_cwd`. On
+  // Linux DOSDRIVES maps the drive as C: unless `base` gives its own.
+  harness::PtyOptions pty_options(std::vector<std::string> args, harness::PtyOptions base = {},
+                                  const std::string& relative_cwd = "") const {
+    base.cwd = relative_cwd.empty() ? drive_.path() : drive_.host_path(relative_cwd);
+    if (on_wine()) {
+      harness::PlainOptions wine = harness::wine_options(program_, std::move(args), base.cwd);
+      base.program = wine.program;
+      base.args = std::move(wine.args);
+      for (auto& [name, value] : wine.env) base.env[name] = value;
+    } else {
+      base.program = program_;
+      base.args = std::move(args);
+      base.env.try_emplace("DOSDRIVES", drive_.dosdrives('C'));
+    }
+    base.env.try_emplace("TARN", std::nullopt);
+    return base;
+  }
+
+  // DOSDRIVES that gives the fixture drive the volume label `label`: on
+  // Linux the fixture as C:, on Windows the prefix's own letter mapped to
+  // itself with the label (a drive of wine's prefix carries none).
+  std::string dosdrives(const std::string& label) const {
+    if (!on_wine()) return drive_.dosdrives('C', label);
+    const char upper = static_cast<char>(letter_ - 'a' + 'A');
+    return std::string(1, upper) + "=" + upper + ":\\|" + label;
+  }
+
+  // That session started; null after a test failure that says why.
+  std::unique_ptr<harness::PtySession> start(std::vector<std::string> args,
+                                             harness::PtyOptions base = {},
+                                             const std::string& relative_cwd = "") const {
+    return e2e::start_session(pty_options(std::move(args), std::move(base), relative_cwd));
+  }
+
+  // Waits until keys typed now reach the program as keys. Under wine the
+  // console takes its terminal out of echo and line mode a moment after the
+  // program first waits for a key, not when the program sets the console's
+  // modes: bytes typed before are echoed by the terminal itself. False when
+  // that does not happen in time.
+  bool wait_for_keys(harness::PtySession& session) const {
+    if (!on_wine()) return true;
+    return session.wait_until([&] { return terminal_is_raw(session); }, start_time());
+  }
+
+  // The terminal's local modes have echo off.
+  static bool terminal_is_raw(const harness::PtySession& session) {
+    const std::string modes = session.modes_now();
+    size_t at = 0;
+    for (int field = 0; field < 3 && at != std::string::npos; ++field) {
+      at = modes.find(':', at + 1);
+    }
+    if (at == std::string::npos) return false;
+    return (std::stoul(modes.substr(at + 1), nullptr, 16) & ECHO) == 0;
+  }
+
+  // How long a program's first screen may take: wine's first start in a
+  // prefix takes seconds on a busy machine.
+  harness::Millis start_time() const {
+    return on_wine() ? harness::Millis(60000) : harness::Millis(5000);
+  }
+
+ private:
+  Host host_;
+  std::string name_;
+  const harness::TempDrive& drive_;
+  std::string program_;
+  char letter_ = 0;
+  std::unique_ptr<harness::WineDrive> wine_drive_;
+};
+
+}  // namespace hosts
+
+// Every test of a suite runs on both hosts.
+#define ON_BOTH_HOSTS(Suite)                                                                       \
+  INSTANTIATE_TEST_SUITE_P(Hosts, Suite, testing::Values(hosts::Host::kLinux, hosts::Host::kWine), \
+                           hosts::host_name)
