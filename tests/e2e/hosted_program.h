@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -31,8 +32,12 @@ inline std::string host_name(const testing::TestParamInfo<Host>& info) {
 // A program of the suite on one host over one fixture drive.
 class HostedProgram {
  public:
-  HostedProgram(Host host, const std::string& name, const harness::TempDrive& drive)
-      : host_(host), name_(name), drive_(drive) {
+  // `user`: kOrdinary for a program that changes or delete files, which
+  // then runs as the ordinary user 65534 when the tests run as root (over
+  // a fixture that user owns).
+  HostedProgram(Host host, const std::string& name, const harness::TempDrive& drive,
+                harness::WineUser user = harness::WineUser::kSelf)
+      : host_(host), name_(name), drive_(drive), user_(user) {
     if (host_ == Host::kLinux) {
       program_ = harness::built_program(name);
       letter_ = 'c';
@@ -40,7 +45,7 @@ class HostedProgram {
     }
     program_ = harness::windows_program(name);
     if (program_.empty()) return;
-    wine_drive_ = std::make_unique<harness::WineDrive>(drive.path());
+    wine_drive_ = std::make_unique<harness::WineDrive>(drive.path(), user);
     letter_ = wine_drive_->letter();
   }
 
@@ -89,13 +94,19 @@ class HostedProgram {
                                   const std::string& relative_cwd = "") const {
     base.cwd = relative_cwd.empty() ? drive_.path() : drive_.host_path(relative_cwd);
     if (on_wine()) {
-      harness::PlainOptions wine = harness::wine_options(program_, std::move(args), base.cwd);
+      harness::PlainOptions wine =
+          harness::wine_options(program_, std::move(args), base.cwd, user_);
       base.program = wine.program;
       base.args = std::move(wine.args);
       for (auto& [name, value] : wine.env) base.env[name] = value;
     } else {
       base.program = program_;
       base.args = std::move(args);
+      if (user_ == harness::WineUser::kOrdinary && ::geteuid() == 0) {
+        base.args.insert(base.args.begin(),
+                         {"--reuid=65534", "--regid=65534", "--clear-groups", "--", base.program});
+        base.program = "/usr/bin/setpriv";
+      }
       base.env.try_emplace("DOSDRIVES", drive_.dosdrives('C'));
     }
     base.env.try_emplace("TARN", std::nullopt);
@@ -109,6 +120,13 @@ class HostedProgram {
     if (!on_wine()) return drive_.dosdrives('C', label);
     const char upper = static_cast<char>(letter_ - 'a' + 'A');
     return std::string(1, upper) + "=" + upper + ":\\|" + label;
+  }
+
+  // DOSDRIVES that maps the fixture drive as `letter`: on Windows the
+  // letter is mapped to the prefix's drive for the fixture.
+  std::string drive_as(char letter) const {
+    if (!on_wine()) return drive_.dosdrives(letter);
+    return std::string(1, letter) + "=" + static_cast<char>(letter_ - 'a' + 'A') + ":\\";
   }
 
   // That session started; null after a test failure that says why.
@@ -149,6 +167,7 @@ class HostedProgram {
   Host host_;
   std::string name_;
   const harness::TempDrive& drive_;
+  harness::WineUser user_;
   std::string program_;
   char letter_ = 0;
   std::unique_ptr<harness::WineDrive> wine_drive_;

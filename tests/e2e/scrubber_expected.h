@@ -86,7 +86,11 @@ class Canvas {
 // shows a character. Stops at the first few differences. `rows_up`: the
 // picture has moved up that many rows (as when a program's end scrolls it to
 // leave a fresh line below it), blank rows coming in at the bottom.
-inline void expect_screen(const harness::PtySession& s, const Canvas& want, int rows_up = 0) {
+// `black_may_be_default`: a black background may read as the terminal's
+// default one. Wine draws a console's black background so (it writes the
+// cell without a background colour), where Windows shows black.
+inline void expect_screen(const harness::PtySession& s, const Canvas& want, int rows_up = 0,
+                          bool black_may_be_default = false) {
   int failures = 0;
   for (int row = 0; row < 25 && failures < 5; ++row) {
     for (int col = 0; col < 80 && failures < 5; ++col) {
@@ -102,8 +106,9 @@ inline void expect_screen(const harness::PtySession& s, const Canvas& want, int 
         continue;
       }
       const Canvas::Cell& w = want.at(row + rows_up, col);
-      const bool same =
-          got.text == w.ch && got.bg == ansi(w.bg) && (w.ch == " " || got.fg == ansi(w.fg));
+      const bool same_bg = got.bg == ansi(w.bg) || (black_may_be_default && w.bg == kBlack &&
+                                                    got.bg == harness::kDefaultColor);
+      const bool same = got.text == w.ch && same_bg && (w.ch == " " || got.fg == ansi(w.fg));
       if (!same) {
         ++failures;
         ADD_FAILURE() << "row " << row + 1 << " col " << col + 1 << ": got " << got.describe()
@@ -148,6 +153,33 @@ inline Canvas run_screen(long long files, long long bytes, const std::string& dr
   c.box(6, 22, 11, 24, false, kYellow, kBlue);
   c.fill(7, 23, 10, 23, kBlue);
   c.text(8, 23, drive, kYellow, kBlue);
+  return c;
+}
+
+// A list in its box as the confirmation shows it: centred on row 13 while
+// its heading stays below the banner (8 entries), else the heading on row 7
+// and the box growing down.
+inline void list_box(Canvas& c, int x1, int x2, int heading_x, int entry_x,
+                     const std::string& heading, const std::vector<std::string>& shown) {
+  const int n = static_cast<int>(shown.size());
+  const int g = n <= 8 ? (26 - n) / 2 : 9;
+  c.box(x1, g - 1, x2, g + n, false, kLightRed, kBlack);
+  c.text(heading_x, g - 2, heading, kLightRed, kBlack);
+  for (int k = 0; k < n; ++k) c.text(entry_x, g + k, shown[k], kLightRed, kBlack);
+}
+
+inline Canvas confirmation(const std::vector<std::string>& drives,
+                           const std::vector<std::string>& exts,
+                           const std::vector<std::string>& options) {
+  Canvas c;
+  banner(c);
+  list_box(c, 10, 15, 10, 12, "Drives", drives);
+  c.box(19, 11, 60, 16, false, kLightRed, kBlack);
+  c.text(35, 10, "Options", kLightRed, kBlack);
+  for (int k = 0; k < 4; ++k) c.text(21, 12 + k, options[k], kLightRed, kBlack);
+  list_box(c, 64, 70, 65, 66, "Exten", exts);
+  c.text(30, 21, "Is this as you wish?", kLightRed, kBlack);
+  c.box(28, 20, 51, 22, true, kLightRed, kBlack);
   return c;
 }
 

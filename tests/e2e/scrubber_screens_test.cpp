@@ -84,32 +84,6 @@ TEST(ScrubberScreens, HostRootMappedOnPurposeReachesTheConfirmation) {
   EXPECT_EQ(s->wait_exit().describe(), "exit 0") << s->dump();
 }
 
-// A list in its box as the confirmation shows it: centred on row 13 while
-// its heading stays below the banner (8 entries), else the heading on row 7
-// and the box growing down.
-void list_box(Canvas& c, int x1, int x2, int heading_x, int entry_x, const std::string& heading,
-              const std::vector<std::string>& shown) {
-  const int n = static_cast<int>(shown.size());
-  const int g = n <= 8 ? (26 - n) / 2 : 9;
-  c.box(x1, g - 1, x2, g + n, false, kLightRed, kBlack);
-  c.text(heading_x, g - 2, heading, kLightRed, kBlack);
-  for (int k = 0; k < n; ++k) c.text(entry_x, g + k, shown[k], kLightRed, kBlack);
-}
-
-Canvas confirmation(const std::vector<std::string>& drives, const std::vector<std::string>& exts,
-                    const std::vector<std::string>& options) {
-  Canvas c;
-  banner(c);
-  list_box(c, 10, 15, 10, 12, "Drives", drives);
-  c.box(19, 11, 60, 16, false, kLightRed, kBlack);
-  c.text(35, 10, "Options", kLightRed, kBlack);
-  for (int k = 0; k < 4; ++k) c.text(21, 12 + k, options[k], kLightRed, kBlack);
-  list_box(c, 64, 70, 65, 66, "Exten", exts);
-  c.text(30, 21, "Is this as you wish?", kLightRed, kBlack);
-  c.box(28, 20, 51, 22, true, kLightRed, kBlack);
-  return c;
-}
-
 // Shows the confirmation for `args`, checks it cell by cell, and answers it:
 // other keys first, extended ones among them, then N.
 void run_confirmation(const std::vector<std::string>& args, const std::string& map,

@@ -27,7 +27,23 @@ std::string windows_program(const std::string& name) {
   return "";
 }
 
-WineDrive::WineDrive(const std::string& host_dir) {
+namespace {
+
+constexpr uid_t kOrdinaryUser = 65534;
+
+bool as_other_user(WineUser user) {
+  return user == WineUser::kOrdinary && ::geteuid() == 0;
+}
+
+}  // namespace
+
+std::string wine_prefix(WineUser user) {
+  const std::string dir = windows_build_dir();
+  if (dir.empty()) return "";
+  return as_other_user(user) ? dir + "/wineprefix-user/prefix" : dir + "/wineprefix";
+}
+
+WineDrive::WineDrive(const std::string& host_dir, WineUser user) {
   const std::string dir = windows_build_dir();
   if (dir.empty()) return;
   // The prefix has R: to Y: from its start (scripts/wine.sh): each is a link
@@ -35,7 +51,7 @@ WineDrive::WineDrive(const std::string& host_dir) {
   // held by creating drives/<letter>.claimed (which fails when it exists, so
   // two tests never share a letter). Each test process starts its search at
   // a letter of its own, so a letter just given up is seldom taken at once.
-  const std::string drives = dir + "/wineprefix/drives/";
+  const std::string drives = wine_prefix(user) + "/drives/";
   constexpr int kLetters = 'y' - 'r' + 1;
   const int first = static_cast<int>(::getpid() % kLetters);
   for (int step = 0; step < kLetters; ++step) {
@@ -71,13 +87,21 @@ WineDrive::~WineDrive() {
 }
 
 PlainOptions wine_options(const std::string& exe, std::vector<std::string> args,
-                          const std::string& cwd) {
+                          const std::string& cwd, WineUser user) {
   PlainOptions options;
   options.program = TARN_SOURCE_DIR "/scripts/wine.sh";
   options.args = std::move(args);
   options.args.insert(options.args.begin(), exe);
+  if (as_other_user(user)) {
+    const std::string id = std::to_string(kOrdinaryUser);
+    options.args.insert(options.args.begin(), {"--reuid=" + id, "--regid=" + id, "--clear-groups",
+                                               "--", options.program});
+    options.program = "/usr/bin/setpriv";
+    // The prefix's folder is that user's home.
+    options.env["HOME"] = windows_build_dir() + "/wineprefix-user";
+  }
   options.cwd = cwd;
-  options.env["WINEPREFIX"] = windows_build_dir() + "/wineprefix";
+  options.env["WINEPREFIX"] = wine_prefix(user);
   // The first run starts wine's server, which takes seconds on a busy machine.
   options.timeout = Millis(60000);
   return options;

@@ -17,12 +17,21 @@ std::string windows_build_dir();
 // The Windows program `name`.exe of that build; empty when it is missing.
 std::string windows_program(const std::string& name);
 
+// Who runs a Windows program: the test's own user, or, when the tests run as
+// root, the ordinary user 65534 (for programs that change or delete files,
+// over fixtures that user owns), in a prefix of that user's own, as wine
+// runs only in a prefix its user owns.
+enum class WineUser { kSelf, kOrdinary };
+
+// The wine prefix that user's programs run in.
+std::string wine_prefix(WineUser user);
+
 // A host directory as a drive of the Windows build's wine prefix: one of its
 // letters R to Y, free and claimed atomically (tests run side by side), given
 // back at the end.
 class WineDrive {
  public:
-  explicit WineDrive(const std::string& host_dir);
+  explicit WineDrive(const std::string& host_dir, WineUser user = WineUser::kSelf);
   ~WineDrive();
   WineDrive(const WineDrive&) = delete;
   WineDrive& operator=(const WineDrive&) = delete;
@@ -37,9 +46,9 @@ class WineDrive {
 };
 
 // Options that run the Windows program `exe` under wine in the build's own
-// prefix (through scripts/wine.sh), with `args`; wine takes the working
-// directory from `cwd` as the drive path that holds it.
+// prefix for `user` (through scripts/wine.sh), with `args`; wine takes the
+// working directory from `cwd` as the drive path that holds it.
 PlainOptions wine_options(const std::string& exe, std::vector<std::string> args,
-                          const std::string& cwd);
+                          const std::string& cwd, WineUser user = WineUser::kSelf);
 
 }  // namespace harness
