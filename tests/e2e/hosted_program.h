@@ -173,6 +173,34 @@ class HostedProgram {
   std::unique_ptr<harness::WineDrive> wine_drive_;
 };
 
+// The cells where the Windows build's screen under wine differs from the
+// Linux build's, described (the first few); empty when they show the same.
+// Wine draws light grey and black, the console's usual colours, as the
+// terminal's defaults, and a colour never shows on a blank cell.
+inline std::string different_cells(const harness::PtySession& on_linux,
+                                   const harness::PtySession& on_wine) {
+  std::string out;
+  int shown = 0;
+  for (int row = 0; row < on_linux.screen().rows(); ++row) {
+    for (int col = 0; col < on_linux.screen().cols(); ++col) {
+      const harness::ScreenCell a = on_linux.cell(row, col);
+      harness::ScreenCell b = on_wine.cell(row, col);
+      if (b.fg == harness::kDefaultColor) b.fg = 7;
+      if (b.bg == harness::kDefaultColor) b.bg = 0;
+      const bool blank = a.text == " " && b.text == " ";
+      const int a_fg = a.fg == harness::kDefaultColor ? 7 : a.fg;
+      const int a_bg = a.bg == harness::kDefaultColor ? 0 : a.bg;
+      if (a.text == b.text && a_bg == b.bg && (blank || a_fg == b.fg) && a.blink == b.blink) {
+        continue;
+      }
+      if (++shown > 5) return out + "...\n";
+      out += "row " + std::to_string(row) + " col " + std::to_string(col) + ": Linux " +
+             a.describe() + ", wine " + on_wine.cell(row, col).describe() + "\n";
+    }
+  }
+  return out;
+}
+
 }  // namespace hosts
 
 // Every test of a suite runs on both hosts.
