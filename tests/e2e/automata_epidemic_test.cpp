@@ -1,6 +1,6 @@
 // vallbyc and vallby in a terminal: the Swedish dialogue answered with keys,
 // the picture, the key that stops it starting the next answer, and the end
-// on g answered with 0.
+// on g answered with 0; the Linux build, and the Windows build under wine.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/drive_session.h"
+#include "tests/e2e/hosted_program.h"
 #include "tests/harness/process.h"
 #include "tests/harness/pty_session.h"
 
@@ -15,17 +16,32 @@ namespace {
 
 using harness::Key;
 
-std::unique_ptr<harness::PtySession> start_program(const std::string& name) {
-  harness::PtyOptions options;
-  options.program = harness::built_program(name);
-  if (options.program.empty()) {
-    ADD_FAILURE() << name << " not found under TARN_BUILD_DIR";
-    return nullptr;
+class AutomataEpidemic : public testing::TestWithParam<hosts::Host> {
+ protected:
+  // The program showing its title, ready for keys; null after a failure or
+  // with `skip` set when this host cannot run.
+  std::unique_ptr<harness::PtySession> start_program(const std::string& name,
+                                                     const std::string& title) {
+    program_ = std::make_unique<hosts::HostedProgram>(GetParam(), name, drive_);
+    if (!program_->unavailable().empty()) {
+      skip_ = program_->unavailable();
+      return nullptr;
+    }
+    auto s = program_->start({});
+    if (!s) return s;
+    EXPECT_TRUE(s->wait_for_text(title, program_->start_time())) << s->dump();
+    EXPECT_TRUE(program_->wait_for_keys(*s)) << s->modes_now();
+    EXPECT_EQ(s->row(0), title);
+    return s;
   }
-  auto session = e2e::start_session(options);
-  EXPECT_TRUE(session);
-  return session;
-}
+  harness::ExitStatus wait_exit(harness::PtySession& s) {
+    return s.wait_exit(program_->start_time());
+  }
+
+  harness::TempDrive drive_;
+  std::unique_ptr<hosts::HostedProgram> program_;
+  std::string skip_;
+};
 
 // Waits for the prompt on its row, then types the answer and Enter.
 void answer(harness::PtySession& s, int row, const std::string& prompt, const std::string& keys) {
@@ -42,12 +58,10 @@ void wait_for_picture(harness::PtySession& s) {
   })) << s.dump();
 }
 
-TEST(AutomataEpidemic, ColourBuildDialogueAndPicture) {
-  auto s = start_program("vallbyc");
+TEST_P(AutomataEpidemic, ColourBuildDialogueAndPicture) {
+  auto s = start_program("vallbyc", "VALLBY-C  eller Smittoleken.  Tallvik .. Mossklubben");
+  if (!skip_.empty()) GTEST_SKIP() << skip_;
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->wait_for_text("VALLBY-C  eller Smittoleken.  Tallvik .. Mossklubben"))
-      << s->dump();
-  EXPECT_EQ(s->row(0), "VALLBY-C  eller Smittoleken.  Tallvik .. Mossklubben");
   // Enter keeps every value shown.
   answer(*s, 1, "Ange konstant k1 (3):", "");
   answer(*s, 2, "Ange konstant k2 (1):", "");
@@ -73,17 +87,17 @@ TEST(AutomataEpidemic, ColourBuildDialogueAndPicture) {
   ASSERT_EQ(s->row(1), "Ange konstant k1 (7):") << s->dump();
   answer(*s, 3, "Ange konstant  g (2.500)", "0");
   answer(*s, 4, "Ange hur många \"steg\" du vill ha (12):", "");
-  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_EQ(wait_exit(*s).describe(), "exit 0");
   // Back in 80-column text with the normal font: a cleared screen.
   EXPECT_EQ(s->screen().text(), "") << s->dump();
   EXPECT_EQ(s->modes_now(), s->modes_at_start());
   EXPECT_TRUE(s->screen().cursor_visible());
 }
 
-TEST(AutomataEpidemic, CharacterBuildAsksNoIllLevel) {
-  auto s = start_program("vallby");
+TEST_P(AutomataEpidemic, CharacterBuildAsksNoIllLevel) {
+  auto s = start_program("vallby", "VALLBY  eller Smittoleken.  Tallvik .. Mossklubben");
+  if (!skip_.empty()) GTEST_SKIP() << skip_;
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->wait_for_text("VALLBY  eller Smittoleken.  Tallvik .. Mossklubben")) << s->dump();
   answer(*s, 1, "Ange konstant k1 (3):", "");
   answer(*s, 2, "Ange konstant k2 (1):", "");
   answer(*s, 3, "Ange konstant  g (1.000)", "");
@@ -101,9 +115,11 @@ TEST(AutomataEpidemic, CharacterBuildAsksNoIllLevel) {
   answer(*s, 2, "Ange konstant k2 (1):", "");
   // Not a number: g becomes 0, which ends the program after this prompt.
   answer(*s, 3, "Ange konstant  g (1.000)", "nej");
-  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_EQ(wait_exit(*s).describe(), "exit 0");
   EXPECT_EQ(s->screen().text(), "") << s->dump();
   EXPECT_EQ(s->modes_now(), s->modes_at_start());
 }
+
+ON_BOTH_HOSTS(AutomataEpidemic);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // torus in a terminal: black characters on light grey under the counter line
 // "Generation :", until a key is pressed; the key is looked at, not read.
+// The picture and the end from the Linux build and the Windows build under
+// wine.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/drive_session.h"
+#include "tests/e2e/hosted_program.h"
 #include "tests/harness/process.h"
 #include "tests/harness/pty_session.h"
 
@@ -18,13 +21,16 @@ std::unique_ptr<harness::PtySession> start(harness::PtyOptions options) {
   return session;
 }
 
-TEST(AutomataTorus, AKeyEndsTheRunAndThePictureStays) {
-  harness::PtyOptions options;
-  options.program = harness::built_program("torus");
-  ASSERT_FALSE(options.program.empty()) << "torus not found under TARN_BUILD_DIR";
-  auto s = start(options);
+class AutomataTorusHosts : public testing::TestWithParam<hosts::Host> {};
+
+TEST_P(AutomataTorusHosts, AKeyEndsTheRunAndThePictureStays) {
+  harness::TempDrive drive;
+  const hosts::HostedProgram torus(GetParam(), "torus", drive);
+  if (!torus.unavailable().empty()) GTEST_SKIP() << torus.unavailable();
+  auto s = torus.start({});
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->wait_for_text("Generation :")) << s->dump();
+  ASSERT_TRUE(s->wait_for_text("Generation :", torus.start_time())) << s->dump();
+  ASSERT_TRUE(torus.wait_for_keys(*s)) << s->modes_now();
   const std::string counter = s->row(22);
   ASSERT_TRUE(counter.starts_with("Generation :")) << s->dump();
   EXPECT_GE(std::stoi(counter.substr(12)), 1) << counter;
@@ -40,7 +46,7 @@ TEST(AutomataTorus, AKeyEndsTheRunAndThePictureStays) {
   }
 
   ASSERT_TRUE(s->send("q"));
-  EXPECT_EQ(s->wait_exit().describe(), "exit 0");
+  EXPECT_EQ(s->wait_exit(torus.start_time()).describe(), "exit 0");
   EXPECT_EQ(s->modes_now(), s->modes_at_start());
   EXPECT_TRUE(s->screen().cursor_visible());
   EXPECT_TRUE(s->screen().pen_is_default());
@@ -70,5 +76,7 @@ TEST(AutomataTorus, TheKeyIsLeftForWhatReadsTheKeyboardNext) {
   EXPECT_EQ(s->wait_exit().describe(), "exit 0");
   EXPECT_TRUE(s->screen().contains("next:[q]")) << s->dump();
 }
+
+ON_BOTH_HOSTS(AutomataTorusHosts);
 
 }  // namespace

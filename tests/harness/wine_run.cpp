@@ -20,7 +20,8 @@ std::string windows_program(const std::string& name) {
   if (dir.empty()) return "";
   namespace fs = std::filesystem;
   std::error_code ec;
-  for (const fs::path& place : {fs::path(dir), fs::path(dir) / name}) {
+  // Each program is built in its own folder, the demos together.
+  for (const fs::path& place : {fs::path(dir), fs::path(dir) / name, fs::path(dir) / "automata"}) {
     const fs::path exe = place / (name + ".exe");
     if (fs::is_regular_file(exe, ec)) return exe.string();
   }
