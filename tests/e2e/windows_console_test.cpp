@@ -212,6 +212,58 @@ TEST(WindowsConsole, TheListerListsInlineBelowTheShellsCursor) {
   EXPECT_GT(s->cursor().row, totals_row) << "the shell goes on below the listing";
 }
 
+// A Windows path of wine's for a host path (wine's Z: is the host's root).
+std::string wine_path(const std::string& host_path) {
+  std::string path = "Z:" + host_path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+TEST(WindowsConsole, AtTheListersPauseEscOrCtrlCEndsItWithTheConsolesModesBack) {
+  const std::string tarn = harness::windows_program("tarn");
+  const std::string shell = harness::windows_build_dir() + "/tests/programs/console_shell.exe";
+  std::error_code ec;
+  if (tarn.empty() || !std::filesystem::is_regular_file(shell, ec)) {
+    GTEST_SKIP() << "no Windows build of tarn and console_shell under TARN_WINDOWS_BUILD_DIR";
+  }
+  harness::TempDrive drive;
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(drive.write_file("f" + std::to_string(i) + ".txt", ""));
+  harness::WineDrive letter(drive.path());
+  if (letter.letter() == 0) GTEST_SKIP() << "no free drive letter in the wine prefix";
+  // The lister runs in the console as a shell would run it; the shell then
+  // reads the console's modes again, as the next program would find them.
+  struct Case {
+    const char* key;
+    const char* status;
+  } cases[] = {{"\x1b", "status=0 "}, {"\x03", "status=255 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    harness::PtyOptions options = wine_pty(shell, {wine_path(tarn), "-1"}, drive.path());
+    options.env["TARN"] = std::nullopt;
+    auto s = e2e::start_session(options);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text("Press any key to continue (or ESC to exit)", kWineStart))
+        << s->dump();
+    ASSERT_TRUE(s->wait_until([&] { return terminal_is_raw(*s); })) << s->modes_now();
+    ASSERT_TRUE(s->settle());
+    ASSERT_TRUE(s->send(c.key));
+    EXPECT_EQ(s->wait_exit(kWineStart).describe(), "exit 0") << s->dump();
+    const auto report = s->screen().find("status=");
+    ASSERT_TRUE(report) << s->dump();
+    const std::string line = s->row(report->row);
+    EXPECT_TRUE(line.starts_with(c.status)) << line;
+    // "input=BEFORE/AFTER output=BEFORE/AFTER": each pair the same.
+    for (const char* field : {"input=", "output="}) {
+      const size_t at = line.find(field);
+      ASSERT_NE(at, std::string::npos) << line;
+      const std::string pair = line.substr(at + std::string(field).size(), 9);
+      EXPECT_EQ(pair.substr(0, 4), pair.substr(5, 4)) << field << " " << line;
+    }
+  }
+}
+
 TEST(WindowsConsole, TheCellWritersOwnTestsPassInAConsole) {
   // They need a console, which a program under wine has only in a terminal;
   // elsewhere (the Windows build's own test run) they are skipped.
