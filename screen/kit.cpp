@@ -108,7 +108,7 @@ int scr_set_lines(int n) {
   if (n == 43 && !(code == 2 || code == 9)) return 1;
   if (n == 50 && !(code == 4 || code == 11)) return 1;
   // The terminal is the monitor: it must have the rows to show.
-  if (n != 25 && terminal_rows() < n) return 1;
+  if (n != 25 && !terminal_has_rows(n)) return 1;
   // The rows a smaller mode gives up keep their last picture on the terminal:
   // changes not yet shown there (a prompt just blanked) go out first.
   present();

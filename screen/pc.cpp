@@ -242,6 +242,11 @@ int terminal_rows() {
   handle_resize();
   return pc().term_rows;
 }
+bool terminal_has_rows(int rows) {
+  if (terminal_rows() >= rows) return true;
+  if (pc().fd < 0 || !grow_terminal_rows(pc().fd, rows)) return false;
+  return terminal_rows() >= rows;  // the grown window came as a resize
+}
 int terminal_cols() {
   handle_resize();
   return pc().term_cols;

@@ -67,6 +67,9 @@ bool has_screen();
 // resize not yet taken is taken first.
 int terminal_rows();
 int terminal_cols();
+// True when the terminal shows at least `rows` rows, after growing its window
+// where the host lets a program do that (a Windows console).
+bool terminal_has_rows(int rows);
 
 // What resizes of the terminal changed since the last call. An inline screen
 // follows the terminal: after a resize its buffer has the terminal's new size

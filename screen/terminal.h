@@ -67,6 +67,11 @@ struct TerminalSize {
 };
 // The window size, or nullopt when the terminal does not report one.
 std::optional<TerminalSize> query_terminal_size(int fd);
+// Makes the window at least `rows` rows tall when the host lets a program do
+// so, and flags the change as a resize; false when it cannot. A terminal's
+// window is its user's to size (POSIX: always false); a console's can grow
+// up to the largest window its screen allows.
+bool grow_terminal_rows(int fd, int rows);
 
 // Writes all of `bytes`, waiting while the terminal is busy; false on an error.
 bool write_all(int fd, std::string_view bytes);

@@ -221,6 +221,10 @@ std::optional<TerminalSize> query_terminal_size(int fd) {
   return TerminalSize{ws.ws_row, ws.ws_col};
 }
 
+bool grow_terminal_rows(int, int) {
+  return false;
+}
+
 bool write_all(int fd, std::string_view bytes) {
   if (!bytes.empty()) restore_state().wrote.store(true);
   const char* p = bytes.data();

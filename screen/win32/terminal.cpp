@@ -176,6 +176,26 @@ std::optional<TerminalSize> query_terminal_size(int) {
   return TerminalSize{rows, cols};
 }
 
+bool grow_terminal_rows(int, int rows) {
+  ConsoleState& s = console();
+  if (!s.output) return false;
+  std::lock_guard<std::recursive_mutex> hold(s.lock);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(s.out, &info)) return false;
+  if (GetLargestConsoleWindowSize(s.out).Y < rows) return false;
+  SMALL_RECT window = info.srWindow;
+  // The buffer must hold the taller window below the window's top row.
+  if (info.dwSize.Y < window.Top + rows) {
+    const COORD size{info.dwSize.X, static_cast<SHORT>(window.Top + rows)};
+    if (!SetConsoleScreenBufferSize(s.out, size)) return false;
+  }
+  window.Bottom = static_cast<SHORT>(window.Top + rows - 1);
+  if (!SetConsoleWindowInfo(s.out, TRUE, &window)) return false;
+  s.output->read_window();
+  s.resized.store(true);
+  return true;
+}
+
 bool write_all(int, std::string_view bytes) {
   ConsoleState& s = console();
   if (!s.output) return false;

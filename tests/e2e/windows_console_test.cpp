@@ -264,6 +264,35 @@ TEST(WindowsConsole, AtTheListersPauseEscOrCtrlCEndsItWithTheConsolesModesBack) 
   }
 }
 
+TEST(WindowsConsole, FiftyLinesWhereTheConsoleHasTheRowsElseRefused) {
+  const std::string exe = harness::windows_program("tarn");
+  if (exe.empty()) GTEST_SKIP() << "no Windows build of tarn under TARN_WINDOWS_BUILD_DIR";
+  const std::string back = "Press any key to return to 25-line mode...";
+  const std::string pause = "Press any key to continue (or ESC to exit)";
+  // A console 50 rows tall shows the help in 50 lines, which asks to go back
+  // at the end. One 25 rows tall grows where its screen allows; wine's
+  // console is the terminal's size, so the mode is refused there as on a
+  // terminal without the rows: the help pauses after 24 rows.
+  struct Case {
+    int rows;
+    const std::string& first_stop;
+  } cases[] = {{50, back}, {25, pause}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    harness::PtyOptions options = wine_pty(exe, {"-?3"});
+    options.rows = c.rows;
+    options.env["TARN"] = std::nullopt;
+    auto s = e2e::start_session(options);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->wait_for_text(c.first_stop, kWineStart)) << s->dump();
+    EXPECT_TRUE(c.rows == 25 || !s->screen().contains(pause)) << s->dump();
+    ASSERT_TRUE(s->wait_until([&] { return terminal_is_raw(*s); })) << s->modes_now();
+    ASSERT_TRUE(s->settle());
+    ASSERT_TRUE(s->send("\x1b"));
+    EXPECT_EQ(s->wait_exit(kWineStart).describe(), c.rows == 50 ? "exit 0" : "exit 1") << s->dump();
+  }
+}
+
 TEST(WindowsConsole, TheCellWritersOwnTestsPassInAConsole) {
   // They need a console, which a program under wine has only in a terminal;
   // elsewhere (the Windows build's own test run) they are skipped.
