@@ -258,6 +258,7 @@ void ConsoleOutput::line_feed() {
     row_ = std::min(row_ + 1, rows_ - 1);
     return;
   }
+  if (top_ == 0 && bottom_ == rows_ - 1 && scroll_into_history()) return;
   // The scroll region moves up a row; the new bottom row is blank in the
   // current colours, as a terminal fills it.
   SMALL_RECT moved{window_.Left, static_cast<SHORT>(window_.Top + top_ + 1), window_.Right,
@@ -278,6 +279,27 @@ void ConsoleOutput::line_feed() {
                                   {window_.Left, static_cast<SHORT>(window_.Top + top_)}, &fill)) {
     ok_ = false;
   }
+}
+
+bool ConsoleOutput::scroll_into_history() {
+  // The console's own line feed on its cursor's row does it: the console
+  // scrolls its buffer, or moves the window down it, as it does for any
+  // program's text (and wine draws it on its terminal as a scroll). It needs
+  // the console to treat a line feed as one.
+  DWORD mode = 0;
+  if (!GetConsoleMode(handle_, &mode) || !(mode & ENABLE_PROCESSED_OUTPUT)) return false;
+  place_cursor();
+  DWORD done = 0;
+  if (!WriteConsoleW(handle_, L"\n", 1, &done, nullptr) || done != 1) return false;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(handle_, &info)) return false;
+  window_ = info.srWindow;
+  // The row that came in is blank in the current colours, as a terminal's.
+  const COORD at{window_.Left, static_cast<SHORT>(window_.Top + row_)};
+  FillConsoleOutputCharacterW(handle_, L' ', static_cast<DWORD>(cols_), at, &done);
+  FillConsoleOutputAttribute(handle_, static_cast<WORD>(attr_ & 0xFF), static_cast<DWORD>(cols_),
+                             at, &done);
+  return true;
 }
 
 void ConsoleOutput::clear_window() {

@@ -39,6 +39,11 @@ class ConsoleOutput {
   void set_graphic_rendition(std::string_view params);
   void put_text(const std::wstring& text);
   void line_feed();
+  // A scroll of the whole window as a terminal does it: the top row goes
+  // into what the user can scroll back to (the console's buffer above the
+  // window). False when the console cannot do that here: the window's own
+  // rows scroll then.
+  bool scroll_into_history();
   void clear_window();
   void place_cursor();
 

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <cctype>
+#include <cstdio>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/drive_session.h"
+#include "tests/e2e/paged_run.h"
 #include "tests/harness/pty_session.h"
 #include "tests/harness/temp_drive.h"
 #include "tests/harness/wine_run.h"
@@ -291,6 +295,42 @@ TEST(WindowsConsole, FiftyLinesWhereTheConsoleHasTheRowsElseRefused) {
     ASSERT_TRUE(s->send("\x1b"));
     EXPECT_EQ(s->wait_exit(kWineStart).describe(), c.rows == 50 ? "exit 0" : "exit 1") << s->dump();
   }
+}
+
+TEST(WindowsConsole, AnInlineListingLongerThanTheWindowScrollsEveryRowPast) {
+  const std::string exe = harness::windows_program("tarn");
+  if (exe.empty()) GTEST_SKIP() << "no Windows build of tarn under TARN_WINDOWS_BUILD_DIR";
+  harness::TempDrive drive;
+  for (int i = 0; i < 60; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%03d.txt", i);
+    ASSERT_TRUE(drive.write_file(name, ""));
+  }
+  harness::WineDrive letter(drive.path());
+  if (letter.letter() == 0) GTEST_SKIP() << "no free drive letter in the wine prefix";
+  harness::PtyOptions options = wine_pty(exe, {"-1p"}, drive.path());
+  options.env["TARN"] = std::nullopt;
+  auto s = e2e::start_session(options);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->wait_exit(kWineStart).describe(), "exit 0") << s->dump();
+  // The rows scroll as the console's own text does, which wine draws as the
+  // terminal's scroll: every row reaches the terminal's scrollback once, in
+  // order, as on Unix. (A Windows console with a buffer taller than its
+  // window keeps them in the buffer above the window; wine's console is the
+  // terminal's size and cannot be made taller, so that form is not seen here.)
+  std::vector<std::string> names;
+  for (const std::string& line : paged_run::lines_seen(*s)) {
+    if (line.size() > 4 && line[0] == 'f' && std::isdigit(static_cast<unsigned char>(line[1]))) {
+      names.push_back(line.substr(0, 4));
+    }
+  }
+  ASSERT_EQ(names.size(), 60u) << s->dump();
+  for (int i = 0; i < 60; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "f%03d", i);
+    EXPECT_EQ(names[static_cast<size_t>(i)], name);
+  }
+  EXPECT_TRUE(s->screen().contains("files totalling")) << s->dump();
 }
 
 TEST(WindowsConsole, TheCellWritersOwnTestsPassInAConsole) {
