@@ -42,6 +42,8 @@ struct DirEntry {
 // Hidden, system and directory entries are found only when the mask asks for
 // them; ordinary, read-only and archive entries always are.
 bool mask_admits(uint8_t attrib, uint8_t attr_mask);
+// True when the mask admits every entry whatever its attribute bits.
+bool mask_admits_every_entry(uint8_t attr_mask);
 
 struct ReadOptions {
   bool with_dates = true;  // false: date and time stay 0 (walks that show none)
@@ -49,6 +51,12 @@ struct ReadOptions {
   // The directory may have been read before: the read starts over from the
   // first entry. A walk that has just opened it says false and spares a call.
   bool rewind = true;
+  // false: the caller uses no attribute bit of what it reads. Where the mask
+  // admits every entry whatever its bits, user.DOSATTRIB is then not read
+  // (a system call per entry on POSIX) and the bits are the host's own; a
+  // mask that leaves hidden or system entries out still reads it, for the
+  // stored bits decide what the mask admits.
+  bool attributes = true;
 };
 
 // Appends to `out` the entries of the open directory `dir` whose names

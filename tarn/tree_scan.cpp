@@ -69,12 +69,18 @@ std::string Tree::search_path_of(size_t index) const {
 }
 
 size_t Tree::add_child(size_t parent, std::string_view child_name, uint8_t attrib) {
+  const size_t offset = names.size();
+  const size_t size = std::min<size_t>(child_name.size(), 255);
+  names.append(child_name.substr(0, size));
+  return add_child(parent, offset, size, attrib);
+}
+
+size_t Tree::add_child(size_t parent, size_t name_offset, size_t name_size, uint8_t attrib) {
   const size_t index = nodes.size();
   TreeNode& child = nodes.emplace_back();
   TreeNode& up = nodes[parent];
-  child.name_offset = static_cast<uint32_t>(names.size());
-  child.name_size = static_cast<uint8_t>(std::min<size_t>(child_name.size(), 255));
-  names.append(child_name.substr(0, child.name_size));
+  child.name_offset = static_cast<uint32_t>(name_offset);
+  child.name_size = static_cast<uint8_t>(std::min<size_t>(name_size, 255));
   child.dir_attrib = attrib;
   child.parent = static_cast<uint32_t>(parent);
   child.depth = up.depth + 1;
@@ -135,7 +141,8 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
                        figures[index] = read;
                        if (!several.empty()) shared.emplace(index, std::move(several));
                        if (report && index != 0) {
-                         path = dos_paths[found.parent] + found.name + "\\";
+                         path = dos_paths[found.parent];
+                         path.append(found.name).append("\\");
                          dos_paths.emplace(index, path);
                        }
                      }
@@ -145,35 +152,50 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
 
   // Assembly in the order of a depth-first read: a directory's children are
   // appended together when it is read, and the read goes into them in order.
+  // The nodes are made straight from the walk's records, their names left
+  // where the walk put them, and the walk's records go before the sums.
   std::vector<TreeNode>& nodes = tree.nodes;
-  std::vector<size_t> order{0};
   if (walk) {
-    std::vector<size_t> parent_at;
-    order = walk->depth_first(&parent_at);
-    const auto& dirs = walk->dirs();
-    nodes.reserve(order.size());
-    for (size_t position = 1; position < order.size(); ++position) {
-      const dos::WalkDir& found = dirs[order[position]];
-      tree.add_child(parent_at[position], found.name, found.attrib);
+    const size_t count = walk->dir_count();
+    std::vector<bool> listed(count, false);
+    listed[0] = true;
+    nodes.reserve(count);
+    std::vector<uint32_t> walk_index{0};  // by position, while the nodes are made
+    walk_index.reserve(count);
+    std::vector<uint32_t> pending{0};  // positions still to be read
+    while (!pending.empty()) {
+      const uint32_t position = pending.back();
+      pending.pop_back();
+      const size_t first = nodes.size();
+      for (const uint32_t child : walk->children(walk_index[position])) {
+        if (listed[child]) continue;
+        listed[child] = true;
+        const dos::WalkDir found = walk->dir(child);
+        tree.add_child(position, walk->name_offset(child), found.name.size(), found.attrib);
+        walk_index.push_back(child);
+      }
+      for (size_t p = nodes.size(); p-- > first;) pending.push_back(static_cast<uint32_t>(p));
     }
-    parent_at = {};
+    listed = {};
+    tree.names = walk->take_names();
     walk.reset();  // its directories are nodes now
-    for (size_t position = 0; position < order.size(); ++position) {
-      if (order[position] >= figures.size()) continue;
-      nodes[position].own_bytes = figures[order[position]].own_bytes;
-      nodes[position].own_space = figures[order[position]].own_space;
+    for (size_t position = 0; position < nodes.size(); ++position) {
+      const uint32_t index = walk_index[position];
+      if (index >= figures.size()) continue;
+      nodes[position].own_bytes = figures[index].own_bytes;
+      nodes[position].own_space = figures[index].own_space;
     }
     figures = {};
     // A file of several names counts in the first directory the read meets
     // it in: the nodes in the order a read in one thread reads them.
     if (!shared.empty()) {
       std::unordered_set<dos::FileId, FileIdHash> counted;
-      std::vector<size_t> pending{0};
-      while (!pending.empty()) {
-        const size_t position = pending.back();
-        pending.pop_back();
+      std::vector<size_t> pending_nodes{0};
+      while (!pending_nodes.empty()) {
+        const size_t position = pending_nodes.back();
+        pending_nodes.pop_back();
         TreeNode& node = nodes[position];
-        const auto it = shared.find(order[position]);
+        const auto it = shared.find(walk_index[position]);
         if (it != shared.end()) {
           for (const SharedFile& file : it->second) {
             if (!counted.insert(file.id).second) continue;
@@ -183,7 +205,7 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
         }
         if (node.has_children) {
           for (size_t child = node.last_child + 1; child-- > node.first_child;) {
-            pending.push_back(child);
+            pending_nodes.push_back(child);
           }
         }
       }

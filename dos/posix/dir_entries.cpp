@@ -140,7 +140,8 @@ struct DateCache {
 };
 
 // Fills `entry` (its name set) from the directory; false when it is gone.
-bool entry_facts(int dir_fd, StoredAttributes& stored, DateCache* dates, DirEntry& entry) {
+// Without `stored`, the attribute bits are the host's own.
+bool entry_facts(int dir_fd, StoredAttributes* stored, DateCache* dates, DirEntry& entry) {
   struct stat own {};
   if (fstatat(dir_fd, entry.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) return false;
   struct stat target = own;
@@ -156,7 +157,8 @@ bool entry_facts(int dir_fd, StoredAttributes& stored, DateCache* dates, DirEntr
       target, slash == std::string::npos ? std::string_view(entry.name)
                                          : std::string_view(entry.name).substr(slash + 1));
   if (const std::optional<uint8_t> bits =
-          stored.bits(entry.name.c_str(), static_cast<uint64_t>(target.st_dev))) {
+          stored == nullptr ? std::nullopt
+                            : stored->bits(entry.name.c_str(), static_cast<uint64_t>(target.st_dev))) {
     attrib =
         static_cast<uint8_t>((attrib & ~kStoredAttributeBits) | (*bits & kStoredAttributeBits));
   }
@@ -176,13 +178,16 @@ bool entry_facts(int dir_fd, StoredAttributes& stored, DateCache* dates, DirEntr
 
 // Facts of entries[begin, end); keep[i] says whether entry i stays: it still
 // exists and the mask admits it.
-void facts_range(int dir_fd, uint8_t attr_mask, bool with_dates, std::span<DirEntry> entries,
-                 std::vector<char>& keep, size_t begin, size_t end) {
-  StoredAttributes stored(dir_fd);
+void facts_range(int dir_fd, uint8_t attr_mask, const ReadOptions& options,
+                 std::span<DirEntry> entries, std::vector<char>& keep, size_t begin, size_t end) {
+  std::optional<StoredAttributes> stored;
+  if (options.attributes || !mask_admits_every_entry(attr_mask)) stored.emplace(dir_fd);
   DateCache dates;
   for (size_t i = begin; i < end; ++i) {
     DirEntry& entry = entries[i];
-    if (!entry_facts(dir_fd, stored, with_dates ? &dates : nullptr, entry)) continue;
+    const bool found = entry_facts(dir_fd, stored ? &*stored : nullptr,
+                                   options.with_dates ? &dates : nullptr, entry);
+    if (!found) continue;
     keep[i] = mask_admits(entry.attrib, attr_mask) ? 1 : 0;
   }
 }
@@ -196,7 +201,7 @@ void read_facts(int dir_fd, uint8_t attr_mask, const ReadOptions& options,
   const size_t n = entries.size();
   const unsigned threads = std::max(1u, options.threads);
   if (n < kShareFrom || threads == 1) {
-    facts_range(dir_fd, attr_mask, options.with_dates, entries, keep, 0, n);
+    facts_range(dir_fd, attr_mask, options, entries, keep, 0, n);
     return;
   }
   std::vector<std::thread> helpers;
@@ -211,7 +216,7 @@ void read_facts(int dir_fd, uint8_t attr_mask, const ReadOptions& options,
       const size_t end = std::min(n, begin + share);
       helpers.emplace_back([&, t, begin, end] {
         try {
-          facts_range(dir_fd, attr_mask, options.with_dates, entries, keep, begin, end);
+          facts_range(dir_fd, attr_mask, options, entries, keep, begin, end);
         } catch (...) {
           failures[t] = std::current_exception();
         }
@@ -222,9 +227,9 @@ void read_facts(int dir_fd, uint8_t attr_mask, const ReadOptions& options,
     unstarted = begin;
   }
   try {
-    facts_range(dir_fd, attr_mask, options.with_dates, entries, keep, 0, std::min(n, share));
+    facts_range(dir_fd, attr_mask, options, entries, keep, 0, std::min(n, share));
     if (unstarted < n) {
-      facts_range(dir_fd, attr_mask, options.with_dates, entries, keep, unstarted, n);
+      facts_range(dir_fd, attr_mask, options, entries, keep, unstarted, n);
     }
   } catch (...) {
     failures[0] = std::current_exception();
@@ -324,7 +329,7 @@ bool read_entry(int dir_fd, const char* name, DirEntry& out, bool with_dates) {
   StoredAttributes stored(dir_fd);
   DateCache dates;
   out.name = name;
-  return entry_facts(dir_fd, stored, with_dates ? &dates : nullptr, out);
+  return entry_facts(dir_fd, &stored, with_dates ? &dates : nullptr, out);
 }
 
 int list_entries(int dir_fd, std::string_view pattern, uint8_t attr_mask,
