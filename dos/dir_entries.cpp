@@ -17,6 +17,13 @@ bool mask_admits_every_entry(uint8_t attr_mask) {
   return (attr_mask & kExclusive) == kExclusive;
 }
 
+int read_dir_entries_in_parts(HostDir dir, std::string_view pattern, uint8_t attr_mask,
+                              const ReadOptions& options, size_t part_size,
+                              const TakeEntries& take) {
+  emulate_slow_read();
+  return list_entries_in_parts(dir, pattern, attr_mask, options, part_size, take);
+}
+
 int read_dir_entries(HostDir dir, std::string_view pattern, uint8_t attr_mask,
                      std::vector<DirEntry>& out, const ReadOptions& options) {
   emulate_slow_read();

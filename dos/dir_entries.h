@@ -4,7 +4,9 @@
 // or a date can never differ between them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +70,18 @@ struct ReadOptions {
 // the directory is read are left out.
 int read_dir_entries(HostDir dir, std::string_view pattern, uint8_t attr_mask,
                      std::vector<DirEntry>& out, const ReadOptions& options = {});
+
+// The same read in parts of at most `part_size` entries, for a walk that
+// needs no whole listing at once (a directory of a hundred thousand files
+// then never lies in memory whole): `take` receives each part in the order
+// found and may keep or move its entries; `last` is true for the final part
+// (possibly empty), which always comes, once, with `error` the errno of a
+// failed read (0 when the directory was read whole). The facts are read in
+// the calling thread. Returns that same errno.
+using TakeEntries = std::function<void(std::vector<DirEntry>& part, bool last, int error)>;
+int read_dir_entries_in_parts(HostDir dir, std::string_view pattern, uint8_t attr_mask,
+                              const ReadOptions& options, size_t part_size,
+                              const TakeEntries& take);
 
 // The facts of the one entry `name` of the open directory (any name, "." and
 // ".." included, no pattern or mask applied; with kWholePath, `name` is a

@@ -16,8 +16,8 @@
 namespace dos {
 namespace {
 
-// Entries a reading thread keeps room for between directories.
-constexpr size_t kKeptEntries = 1024;
+// Entries read and handed to the visitor at a time.
+constexpr size_t kPartSize = 512;
 constexpr uint32_t kMaxDirs = UINT32_MAX - 1;
 
 // A directory shared by the jobs of one directory's subdirectories, closed
@@ -283,6 +283,10 @@ class TreeRead {
     work();
     for (std::thread& t : helpers) t.join();
     if (failure_) std::rethrow_exception(failure_);
+    // The lists are complete: the room they grew into goes back before the
+    // caller builds on them.
+    dirs_.names.shrink_to_fit();
+    dirs_.links.shrink_to_fit();
   }
 
  private:
@@ -292,9 +296,16 @@ class TreeRead {
   };
   using Chain = std::vector<std::pair<std::string, FileId>>;
 
+  // A subdirectory as its parent's listing gave it.
+  struct Found {
+    std::string name;
+    uint64_t inode;
+    uint8_t attrib;
+  };
+
   void work() {
-    std::vector<DirEntry> entries;
-    std::string name;  // the job's name, copied: the arena may grow meanwhile
+    std::vector<Found> found;  // the subdirectories of the directory being read
+    std::string name;          // the job's name, copied: the arena may grow meanwhile
     std::unique_lock lock(mutex_);
     for (;;) {
       ready_.wait(lock, [this] { return !jobs_.empty() || busy_ == 0; });
@@ -332,18 +343,31 @@ class TreeRead {
       try {
         fd = open_job(job, dir, name, chain, error);
         job.parent.reset();
-        entries.clear();
+        found.clear();
         if (fd != kNoDir) {
-          error = read_dir_entries(fd, pattern_, mask_, entries,
-                                   {.with_dates = options_.with_dates,
-                                    .threads = 1,
-                                    .rewind = false,
-                                    .attributes = options_.attributes});
-        }
-        if (fd != kNoDir && error == 0) {
-          read_whole = true;
-          dir.read = true;
-          if (visit_) visit_(job.index, dir, OpenDir(fd, false), entries);
+          const OpenDir open(fd, false);
+          WalkPart part{.last = false, .entries_before = 0};
+          const ReadOptions read_options{.with_dates = options_.with_dates,
+                                         .threads = 1,
+                                         .rewind = false,
+                                         .attributes = options_.attributes};
+          error = read_dir_entries_in_parts(
+              fd, pattern_, mask_, read_options, kPartSize,
+              [&](std::vector<DirEntry>& entries, bool last, int read_error) {
+                // A link to a directory or another file system would make
+                // the walk wander.
+                for (const DirEntry& e : entries) {
+                  if (e.type == EntryType::kDirectory && !e.is_link &&
+                      e.device == start_id_.device) {
+                    found.push_back({e.name, e.inode, e.attrib});
+                  }
+                }
+                part.last = last;
+                dir.read = last && read_error == 0;
+                if (visit_) visit_(job.index, dir, open, entries, part);
+                part.entries_before += entries.size();
+              });
+          read_whole = error == 0;
         }
       } catch (...) {
         close_dir(fd);
@@ -363,32 +387,28 @@ class TreeRead {
         std::shared_ptr<SharedFd> shared;
         if (read_whole && !failure_) {
           record.first_child = static_cast<uint32_t>(dirs_.links.size());
-          for (DirEntry& e : entries) {
-            // A link to a directory or another file system would make the
-            // walk wander; the same directory met twice would make it loop.
-            if (e.type != EntryType::kDirectory || e.is_link || e.device != start_id_.device) {
-              continue;
-            }
+          for (const Found& sub : found) {
+            // The same directory met twice would make the walk loop.
             const uint32_t next = static_cast<uint32_t>(dirs_.records.size());
-            const uint32_t found = seen_.find_or_add(e.inode, next, dirs_.records);
-            if (found == next) dirs_.add(job.index, e.name, e.inode, e.attrib);
-            dirs_.links.push_back(found);
+            const uint32_t index = seen_.find_or_add(sub.inode, next, dirs_.records);
+            if (index == next) dirs_.add(job.index, sub.name, sub.inode, sub.attrib);
+            dirs_.links.push_back(index);
             ++dirs_.records[job.index].child_count;
-            if (found != next) continue;
+            if (index != next) continue;
             if (!shared && held_ < budget_) {
               shared = std::make_shared<SharedFd>(fd, held_);
               fd = kNoDir;
             }
-            jobs_.push_back({found, shared});
+            jobs_.push_back({index, shared});
           }
         }
       } catch (...) {
         stop(std::current_exception());
       }
       close_dir(fd);
-      // One large directory must not leave every thread holding room for it
-      // for the rest of the walk.
-      if (entries.capacity() > kKeptEntries) entries = {};
+      // A directory of many subdirectories must not leave every thread
+      // holding room for them for the rest of the walk.
+      if (found.capacity() > kPartSize) found = {};
       --busy_;
       // Waiting threads are woken for new jobs, or to end when all is done.
       if (jobs_.size() > jobs_before || busy_ == 0 || failure_) ready_.notify_all();
@@ -421,8 +441,8 @@ class TreeRead {
     return chain;  // deepest first
   }
 
-  HostDir open_job(const Job& job, const WalkDir& dir, const std::string& name,
-                   const Chain& chain, int& error) {
+  HostDir open_job(const Job& job, const WalkDir& dir, const std::string& name, const Chain& chain,
+                   int& error) {
     if (job.index == 0) return reopen_dir(start_fd_, error);
     if (options_.before_open) options_.before_open(dir);
     if (job.parent) return open_child_dir(job.parent->fd, name, dir.id, error);

@@ -48,9 +48,9 @@ namespace dos {
 // valid while the walker lives; the one handed to a visitor or to
 // `before_open` is valid for that call.
 struct WalkDir {
-  size_t parent = 0;       // the directory whose listing found it; the start is its own parent
-  std::string_view name;   // host name as listed; empty for the start
-  FileId id;               // device and inode, as the parent's listing reported them
+  size_t parent = 0;      // the directory whose listing found it; the start is its own parent
+  std::string_view name;  // host name as listed; empty for the start
+  FileId id;              // device and inode, as the parent's listing reported them
   uint8_t attrib = kAttrDirectory;
   int error = 0;      // errno of the failed open or read, 0 when read whole
   bool read = false;  // its listing was read (false: it could not be opened or read)
@@ -85,11 +85,22 @@ class WalkDirs {
   const Walker& walker_;
 };
 
+// Which part of a directory's entries a visitor is handed: a walk reads a
+// large directory in parts, so that its listing never lies in memory whole.
+struct WalkPart {
+  // The directory's last part. Only there does `dir.read` tell whether the
+  // listing was read whole; when not, the earlier parts were incomplete.
+  bool last = true;
+  size_t entries_before = 0;  // entries handed over in its earlier parts
+};
+
 // What a walk reports of every directory it reads, from several threads at
-// once (never twice for one index). `entries` are those the pattern and mask
-// admitted, in the order found; the visitor may keep or move them.
+// once (one thread for all the parts of one directory; never a directory
+// twice). `entries` are those the pattern and mask admitted, in the order
+// found; the visitor may keep or move them. A directory that could not be
+// opened is not reported.
 using DirVisitor = std::function<void(size_t index, const WalkDir& dir, const OpenDir& open,
-                                      std::vector<DirEntry>& entries)>;
+                                      std::vector<DirEntry>& entries, const WalkPart& part)>;
 
 struct WalkOptions {
   unsigned threads = 0;     // 0: one per core, at most four

@@ -85,7 +85,7 @@ std::vector<char> scan_directories(const Scrubber& state, dos::Walker& walk) {
   // the attributes of the files it deletes.
   options.attributes = false;
   const dos::DirVisitor visit = [&](size_t index, const dos::WalkDir& dir, const dos::OpenDir&,
-                                    std::vector<dos::DirEntry>& entries) {
+                                    std::vector<dos::DirEntry>& entries, const dos::WalkPart&) {
     const bool candidate = std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
       return is_candidate(entry, state.settings);
     });

@@ -3,9 +3,13 @@
 // depth-first read in one thread gives them, so that neither the order nor a
 // figure depends on which thread read what.
 #include <algorithm>
+#include <deque>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "dos/drives.h"
 #include "dos/find.h"
@@ -39,6 +43,15 @@ struct DirFigures {
   uint64_t own_bytes = 0;
   uint64_t own_space = 0;
 };
+
+// Gives the pages the walk freed back to the system before the nodes are
+// made: freed blocks amid the heap would otherwise stay resident, and a large
+// tree's nodes would come on top of them.
+void return_free_memory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 std::string top_name(const FileSpec& spec) {
   if (spec.dir == "\\") return "<root>";
@@ -105,7 +118,7 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
   // A directory that cannot be found yields nothing, as its search would.
   // Figures by the walker's index; files of several names apart, as few
   // directories hold any.
-  std::vector<DirFigures> figures;
+  std::deque<DirFigures> figures;  // grows by blocks, never twice its size
   std::unordered_map<size_t, std::vector<SharedFile>> shared;
   std::optional<dos::Walker> walk;
   const std::optional<dos::ResolvedPath> top = dos::resolve_path(dir);
@@ -122,7 +135,7 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
     if (report) dos_paths.emplace(0, dir);
     walk->read_all(pattern, lister.display.search_attrib,
                    [&](size_t index, const dos::WalkDir& found, const dos::OpenDir&,
-                       std::vector<dos::DirEntry>& entries) {
+                       std::vector<dos::DirEntry>& entries, const dos::WalkPart& part) {
                      DirFigures read;
                      std::vector<SharedFile> several;
                      for (const dos::DirEntry& e : entries) {
@@ -136,67 +149,114 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
                      }
                      std::string path;
                      {
+                       // A large directory comes in parts: its figures are
+                       // summed part by part, and count only when it was read
+                       // whole.
                        const std::lock_guard lock(figures_mutex);
                        if (index >= figures.size()) figures.resize(index + 1);
-                       figures[index] = read;
-                       if (!several.empty()) shared.emplace(index, std::move(several));
-                       if (report && index != 0) {
+                       DirFigures& sums = figures[index];
+                       sums.own_bytes += read.own_bytes;
+                       sums.own_space += read.own_space;
+                       if (!several.empty()) {
+                         std::vector<SharedFile>& kept = shared[index];
+                         kept.insert(kept.end(), several.begin(), several.end());
+                       }
+                       if (part.last && !found.read) {
+                         sums = {};
+                         shared.erase(index);
+                       }
+                       if (report && part.last && index != 0) {
                          path = dos_paths[found.parent];
                          path.append(found.name).append("\\");
                          dos_paths.emplace(index, path);
                        }
                      }
-                     if (report) progress->directory_read(index == 0 ? dir : path, entries.size());
+                     if (report && part.last) {
+                       progress->directory_read(index == 0 ? dir : path,
+                                                part.entries_before + entries.size());
+                     }
                    });
   }
 
   // Assembly in the order of a depth-first read: a directory's children are
   // appended together when it is read, and the read goes into them in order.
-  // The nodes are made straight from the walk's records, their names left
-  // where the walk put them, and the walk's records go before the sums.
+  // What each node needs is gathered from the walk's records in that order,
+  // the walk and its figures go, and only then are the nodes made (their
+  // names left where the walk put them): the records and the nodes never lie
+  // in memory together.
   std::vector<TreeNode>& nodes = tree.nodes;
+  std::unordered_map<size_t, std::vector<SharedFile>> shared_at;  // by position
   if (walk) {
+    struct Placed {
+      uint64_t own_bytes = 0;
+      uint64_t own_space = 0;
+      uint32_t parent = 0;  // position of the parent
+      uint32_t name_offset = 0;
+      uint16_t name_size = 0;
+      uint8_t attrib = 0;
+    };
     const size_t count = walk->dir_count();
-    std::vector<bool> listed(count, false);
-    listed[0] = true;
-    nodes.reserve(count);
-    std::vector<uint32_t> walk_index{0};  // by position, while the nodes are made
+    std::vector<Placed> placed;
+    placed.reserve(count);
+    std::vector<uint32_t> walk_index;  // by position, while the order is made
     walk_index.reserve(count);
+    std::vector<bool> listed(count, false);
+    const auto place = [&](uint32_t index, uint32_t parent) {
+      Placed p;
+      if (index < figures.size()) {
+        p.own_bytes = figures[index].own_bytes;
+        p.own_space = figures[index].own_space;
+      }
+      p.parent = parent;
+      p.name_offset = static_cast<uint32_t>(walk->name_offset(index));
+      p.name_size = static_cast<uint16_t>(std::min<size_t>(walk->dir(index).name.size(), 255));
+      p.attrib = walk->dir(index).attrib;
+      const auto it = shared.find(index);
+      if (it != shared.end()) shared_at.emplace(placed.size(), std::move(it->second));
+      placed.push_back(p);
+      walk_index.push_back(index);
+      listed[index] = true;
+    };
+    place(0, 0);
     std::vector<uint32_t> pending{0};  // positions still to be read
     while (!pending.empty()) {
       const uint32_t position = pending.back();
       pending.pop_back();
-      const size_t first = nodes.size();
+      const size_t first = placed.size();
       for (const uint32_t child : walk->children(walk_index[position])) {
-        if (listed[child]) continue;
-        listed[child] = true;
-        const dos::WalkDir found = walk->dir(child);
-        tree.add_child(position, walk->name_offset(child), found.name.size(), found.attrib);
-        walk_index.push_back(child);
+        if (!listed[child]) place(child, position);
       }
-      for (size_t p = nodes.size(); p-- > first;) pending.push_back(static_cast<uint32_t>(p));
+      for (size_t p = placed.size(); p-- > first;) pending.push_back(static_cast<uint32_t>(p));
     }
     listed = {};
-    tree.names = walk->take_names();
-    walk.reset();  // its directories are nodes now
-    for (size_t position = 0; position < nodes.size(); ++position) {
-      const uint32_t index = walk_index[position];
-      if (index >= figures.size()) continue;
-      nodes[position].own_bytes = figures[index].own_bytes;
-      nodes[position].own_space = figures[index].own_space;
-    }
+    walk_index = {};
+    shared = {};
     figures = {};
+    tree.names = walk->take_names();
+    walk.reset();
+    return_free_memory();
+
+    nodes.reserve(placed.size());
+    nodes[0].own_bytes = placed[0].own_bytes;
+    nodes[0].own_space = placed[0].own_space;
+    for (size_t position = 1; position < placed.size(); ++position) {
+      const Placed& p = placed[position];
+      TreeNode& node = nodes[tree.add_child(p.parent, p.name_offset, p.name_size, p.attrib)];
+      node.own_bytes = p.own_bytes;
+      node.own_space = p.own_space;
+    }
+    placed = {};
     // A file of several names counts in the first directory the read meets
     // it in: the nodes in the order a read in one thread reads them.
-    if (!shared.empty()) {
+    if (!shared_at.empty()) {
       std::unordered_set<dos::FileId, FileIdHash> counted;
       std::vector<size_t> pending_nodes{0};
       while (!pending_nodes.empty()) {
         const size_t position = pending_nodes.back();
         pending_nodes.pop_back();
         TreeNode& node = nodes[position];
-        const auto it = shared.find(walk_index[position]);
-        if (it != shared.end()) {
+        const auto it = shared_at.find(position);
+        if (it != shared_at.end()) {
           for (const SharedFile& file : it->second) {
             if (!counted.insert(file.id).second) continue;
             node.own_bytes += file.size;

@@ -157,8 +157,9 @@ bool entry_facts(int dir_fd, StoredAttributes* stored, DateCache* dates, DirEntr
       target, slash == std::string::npos ? std::string_view(entry.name)
                                          : std::string_view(entry.name).substr(slash + 1));
   if (const std::optional<uint8_t> bits =
-          stored == nullptr ? std::nullopt
-                            : stored->bits(entry.name.c_str(), static_cast<uint64_t>(target.st_dev))) {
+          stored == nullptr
+              ? std::nullopt
+              : stored->bits(entry.name.c_str(), static_cast<uint64_t>(target.st_dev))) {
     attrib =
         static_cast<uint8_t>((attrib & ~kStoredAttributeBits) | (*bits & kStoredAttributeBits));
   }
@@ -330,6 +331,50 @@ bool read_entry(int dir_fd, const char* name, DirEntry& out, bool with_dates) {
   DateCache dates;
   out.name = name;
   return entry_facts(dir_fd, &stored, with_dates ? &dates : nullptr, out);
+}
+
+int list_entries_in_parts(int dir_fd, std::string_view pattern, uint8_t attr_mask,
+                          const ReadOptions& options, size_t part_size, const TakeEntries& take) {
+  NameStream names(dir_fd, options.rewind);
+  const bool every_name = pattern == "????????.???" || pattern == "*.*";
+  const ReadOptions one_thread{.with_dates = options.with_dates,
+                               .threads = 1,
+                               .rewind = options.rewind,
+                               .attributes = options.attributes};
+  std::vector<DirEntry> part;
+  std::vector<char> keep;
+  part.reserve(std::max<size_t>(1, part_size));
+  // The next matching name; null at the end of the listing.
+  const auto next_name = [&]() -> const char* {
+    while (const char* found = names.next()) {
+      const std::string_view name = found;
+      if (name == "." || name == "..") continue;
+      if (!every_name && !matches_pattern(pattern, name)) continue;
+      return found;
+    }
+    return nullptr;
+  };
+  // One name is read ahead, so that the last part is known as the last.
+  const char* ahead = next_name();
+  for (;;) {
+    part.clear();
+    while (ahead != nullptr && part.size() < std::max<size_t>(1, part_size)) {
+      part.emplace_back().name = ahead;
+      ahead = next_name();
+    }
+    keep.assign(part.size(), 0);
+    facts_range(dir_fd, attr_mask, one_thread, part, keep, 0, part.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < part.size(); ++i) {
+      if (!keep[i]) continue;
+      if (i != kept) part[kept] = std::move(part[i]);
+      ++kept;
+    }
+    part.resize(kept);
+    const bool last = ahead == nullptr;
+    take(part, last, last ? names.error() : 0);
+    if (last) return names.error();
+  }
 }
 
 int list_entries(int dir_fd, std::string_view pattern, uint8_t attr_mask,

@@ -171,16 +171,16 @@ TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
   dos::Walker walk = open_walk();
   std::mutex mutex;
   uint64_t bytes = 0;
-  walk.read_all(
-      "*.*", 0x3F,
-      [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>& entries) {
-        const std::lock_guard lock(mutex);
-        for (const dos::DirEntry& e : entries) bytes += e.size;
-      });
+  walk.read_all("*.*", 0x3F,
+                [&](size_t, const dos::WalkDir&, const dos::OpenDir&,
+                    std::vector<dos::DirEntry>& entries, const dos::WalkPart&) {
+                  const std::lock_guard lock(mutex);
+                  for (const dos::DirEntry& e : entries) bytes += e.size;
+                });
   ASSERT_EQ(walk.dirs().size(), static_cast<size_t>(kLevels + 1));
   EXPECT_EQ(bytes, 3u * kLevels);
   const size_t deepest = walk.breadth_first().back();
-  EXPECT_EQ(walk.dirs()[deepest].depth, kLevels);
+  EXPECT_EQ(walk.depth(deepest), static_cast<size_t>(kLevels));
   EXPECT_GT(walk.dos_path(deepest).size(), static_cast<size_t>(PATH_MAX));
 
   // Opened again down the chain of descriptors; its entries read from there.
@@ -212,7 +212,8 @@ TEST_F(Walk, AStopFromAnotherThreadEndsTheReadAfterTheReadsUnderWay) {
     // finish the one directory it has under way.
     walk.read_all(
         "*.*", 0x3F,
-        [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>&) {
+        [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>&,
+            const dos::WalkPart&) {
           ++visited;
           stop = true;
         },
@@ -272,19 +273,21 @@ TEST_F(Walk, NeverFollowsADirectorySwappedDuringTheWalk) {
     std::vector<std::string> seen;
     walk.read_all(
         "*.*", 0x3F,
-        [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>& entries) {
+        [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>& entries,
+            const dos::WalkPart&) {
           for (const dos::DirEntry& e : entries) seen.push_back(e.name);
         },
         options);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "secret.txt"), 0);
     bool found_victim = false;
-    for (const dos::WalkDir& dir : walk.dirs()) {
+    for (size_t index = 0; index < walk.dir_count(); ++index) {
+      const dos::WalkDir dir = walk.dir(index);
       if (dir.name != "victim") continue;
       found_victim = true;
       EXPECT_FALSE(dir.read);
       EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), dir.error), c.errors.end())
           << dir.error;
-      EXPECT_TRUE(dir.children.empty());
+      EXPECT_TRUE(walk.children(index).empty());
     }
     EXPECT_TRUE(found_victim);
     // Put the tree back for the next case.
