@@ -165,13 +165,13 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
                          sums = {};
                          shared.erase(index);
                        }
-                       if (report && part.last && index != 0) {
+                       if (report && part.last && found.read && index != 0) {
                          path = dos_paths[found.parent];
                          path.append(found.name).append("\\");
                          dos_paths.emplace(index, path);
                        }
                      }
-                     if (report && part.last) {
+                     if (report && part.last && found.read) {
                        progress->directory_read(index == 0 ? dir : path,
                                                 part.entries_before + entries.size());
                      }

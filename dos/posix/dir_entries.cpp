@@ -82,18 +82,23 @@ class StoredAttributes {
   std::optional<uint8_t> bits(const char* name, uint64_t device) {
     // A file system without user attributes has none to read.
     if (unsupported_ && *unsupported_ == device) return std::nullopt;
-    // The value is short ("0x20"): a buffer on the stack, no allocation per
-    // entry; a longer one is read again at its size.
+    // Its size is asked first: most entries carry none, and a call without a
+    // buffer has the kernel allocate none. The value is short ("0x20"): a
+    // buffer on the stack; a longer one (or one that grew meanwhile) is read
+    // at its size.
     char small[64];
     std::string large;
     char* value = small;
-    ssize_t got = read(name, small, sizeof small);
-    if (got < 0 && errno == ERANGE) {
+    ssize_t got = read(name, nullptr, 0);
+    for (int tries = 0; got >= 0; ++tries) {
+      const size_t size = static_cast<size_t>(got);
+      if (size > sizeof small) {
+        large.assign(size, '\0');
+        value = large.data();
+      }
+      got = read(name, value, size > sizeof small ? size : sizeof small);
+      if (got >= 0 || errno != ERANGE || tries == 2) break;
       got = read(name, nullptr, 0);
-      if (got < 0) return std::nullopt;
-      large.assign(static_cast<size_t>(got), '\0');
-      value = large.data();
-      got = read(name, large.data(), large.size());
     }
     if (got < 0) {
       // One entry tells whether its file system can hold user attributes
