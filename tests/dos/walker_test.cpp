@@ -198,6 +198,46 @@ TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
   EXPECT_EQ(from_deep.dirs().size(), 2u);
 }
 
+TEST_F(Walk, ALargeDirectoryComesInPartsAndItsLastOnceWhenReadWhole) {
+  constexpr size_t kFiles = 1300;
+  tree_.dir("big/sub");
+  for (size_t i = 0; i < kFiles; ++i) tree_.file("big/f" + std::to_string(i), "ab");
+  dos::Walker walk = open_walk();
+  std::mutex mutex;
+  std::map<size_t, std::vector<std::pair<size_t, size_t>>> parts;  // (before, size) by index
+  std::map<size_t, size_t> lasts;
+  uint64_t bytes = 0;
+  walk.read_all("*.*", 0x3F,
+                [&](size_t index, const dos::WalkDir& dir, const dos::OpenDir&,
+                    std::vector<dos::DirEntry>& entries, const dos::WalkPart& part) {
+                  const std::lock_guard lock(mutex);
+                  EXPECT_EQ(dir.read, part.last);
+                  parts[index].emplace_back(part.entries_before, entries.size());
+                  if (part.last) ++lasts[index];
+                  for (const dos::DirEntry& e : entries) bytes += e.size;
+                });
+  EXPECT_EQ(bytes, 2 * kFiles);
+  size_t big = 0;
+  for (size_t index = 0; index < walk.dir_count(); ++index) {
+    if (walk.dir(index).name == "big") big = index;
+    EXPECT_EQ(lasts[index], 1u) << index;
+    // Each part starts where the ones before it ended.
+    size_t seen = 0;
+    for (const auto& [before, size] : parts[index]) {
+      EXPECT_EQ(before, seen);
+      seen += size;
+    }
+  }
+  ASSERT_NE(big, 0u);
+  const auto& [before, size] = parts[big].back();
+  EXPECT_EQ(before + size, kFiles + 1);
+#ifndef _WIN32  // the Windows listing comes whole
+  EXPECT_GT(parts[big].size(), 1u);
+#endif
+  // Its subdirectory, found in whichever part, is walked.
+  EXPECT_EQ(walk.children(big).size(), 1u);
+}
+
 TEST_F(Walk, AStopFromAnotherThreadEndsTheReadAfterTheReadsUnderWay) {
   for (int i = 0; i < 30; ++i) tree_.dir("d" + std::to_string(i) + "/s");
   for (const unsigned threads : {1u, 3u}) {
