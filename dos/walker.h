@@ -191,7 +191,6 @@ class Walker {
   std::string dos_path(size_t index) const;
 
  private:
-  friend class WalkDirs;
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -188,33 +188,22 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
   std::unordered_map<size_t, std::vector<SharedFile>> shared_at;  // by position
   if (walk) {
     struct Placed {
-      uint64_t own_bytes = 0;
-      uint64_t own_space = 0;
+      uint32_t walk_index = 0;
       uint32_t parent = 0;  // position of the parent
       uint32_t name_offset = 0;
       uint16_t name_size = 0;
       uint8_t attrib = 0;
     };
     const size_t count = walk->dir_count();
-    std::vector<Placed> placed;
-    placed.reserve(count);
-    std::vector<uint32_t> walk_index;  // by position, while the order is made
-    walk_index.reserve(count);
+    std::deque<Placed> placed;  // by position; let go from the front as nodes are made
     std::vector<bool> listed(count, false);
     const auto place = [&](uint32_t index, uint32_t parent) {
-      Placed p;
-      if (index < figures.size()) {
-        p.own_bytes = figures[index].own_bytes;
-        p.own_space = figures[index].own_space;
-      }
-      p.parent = parent;
-      p.name_offset = static_cast<uint32_t>(walk->name_offset(index));
-      p.name_size = static_cast<uint16_t>(std::min<size_t>(walk->dir(index).name.size(), 255));
-      p.attrib = walk->dir(index).attrib;
+      const dos::WalkDir found = walk->dir(index);
       const auto it = shared.find(index);
       if (it != shared.end()) shared_at.emplace(placed.size(), std::move(it->second));
-      placed.push_back(p);
-      walk_index.push_back(index);
+      placed.push_back({index, parent, static_cast<uint32_t>(walk->name_offset(index)),
+                        static_cast<uint16_t>(std::min<size_t>(found.name.size(), 255)),
+                        found.attrib});
       listed[index] = true;
     };
     place(0, 0);
@@ -223,29 +212,34 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
       const uint32_t position = pending.back();
       pending.pop_back();
       const size_t first = placed.size();
-      for (const uint32_t child : walk->children(walk_index[position])) {
+      for (const uint32_t child : walk->children(placed[position].walk_index)) {
         if (!listed[child]) place(child, position);
       }
       for (size_t p = placed.size(); p-- > first;) pending.push_back(static_cast<uint32_t>(p));
     }
     listed = {};
-    walk_index = {};
     shared = {};
-    figures = {};
     tree.names = walk->take_names();
     walk.reset();
     return_free_memory();
 
+    // The nodes' pages are written one after another as the gathered facts
+    // before them are let go, and those pages given back now and then: the
+    // two never lie in memory whole together.
+    constexpr size_t kGiveBackEvery = 8192;
     nodes.reserve(placed.size());
-    nodes[0].own_bytes = placed[0].own_bytes;
-    nodes[0].own_space = placed[0].own_space;
-    for (size_t position = 1; position < placed.size(); ++position) {
-      const Placed& p = placed[position];
-      TreeNode& node = nodes[tree.add_child(p.parent, p.name_offset, p.name_size, p.attrib)];
-      node.own_bytes = p.own_bytes;
-      node.own_space = p.own_space;
+    for (size_t position = 0; !placed.empty(); ++position) {
+      const Placed p = placed.front();
+      placed.pop_front();
+      const size_t at =
+          position == 0 ? 0 : tree.add_child(p.parent, p.name_offset, p.name_size, p.attrib);
+      if (p.walk_index < figures.size()) {
+        nodes[at].own_bytes = figures[p.walk_index].own_bytes;
+        nodes[at].own_space = figures[p.walk_index].own_space;
+      }
+      if (position % kGiveBackEvery == kGiveBackEvery - 1) return_free_memory();
     }
-    placed = {};
+    figures = {};
     // A file of several names counts in the first directory the read meets
     // it in: the nodes in the order a read in one thread reads them.
     if (!shared_at.empty()) {
