@@ -4,7 +4,9 @@
 // or a date can never differ between them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,8 @@ struct DirEntry {
 // Hidden, system and directory entries are found only when the mask asks for
 // them; ordinary, read-only and archive entries always are.
 bool mask_admits(uint8_t attrib, uint8_t attr_mask);
+// True when the mask admits every entry whatever its attribute bits.
+bool mask_admits_every_entry(uint8_t attr_mask);
 
 struct ReadOptions {
   bool with_dates = true;  // false: date and time stay 0 (walks that show none)
@@ -49,6 +53,12 @@ struct ReadOptions {
   // The directory may have been read before: the read starts over from the
   // first entry. A walk that has just opened it says false and spares a call.
   bool rewind = true;
+  // false: the caller uses no attribute bit of what it reads. Where the mask
+  // admits every entry whatever its bits, user.DOSATTRIB is then not read
+  // (a system call per entry on POSIX) and the bits are the host's own; a
+  // mask that leaves hidden or system entries out still reads it, for the
+  // stored bits decide what the mask admits.
+  bool attributes = true;
 };
 
 // Appends to `out` the entries of the open directory `dir` whose names
@@ -60,6 +70,18 @@ struct ReadOptions {
 // the directory is read are left out.
 int read_dir_entries(HostDir dir, std::string_view pattern, uint8_t attr_mask,
                      std::vector<DirEntry>& out, const ReadOptions& options = {});
+
+// The same read in parts of at most `part_size` entries, for a walk that
+// needs no whole listing at once (a directory of a hundred thousand files
+// then never lies in memory whole): `take` receives each part in the order
+// found and may keep or move its entries; `last` is true for the final part
+// (possibly empty), which always comes, once, with `error` the errno of a
+// failed read (0 when the directory was read whole). The facts are read in
+// the calling thread. Returns that same errno.
+using TakeEntries = std::function<void(std::vector<DirEntry>& part, bool last, int error)>;
+int read_dir_entries_in_parts(HostDir dir, std::string_view pattern, uint8_t attr_mask,
+                              const ReadOptions& options, size_t part_size,
+                              const TakeEntries& take);
 
 // The facts of the one entry `name` of the open directory (any name, "." and
 // ".." included, no pattern or mask applied; with kWholePath, `name` is a

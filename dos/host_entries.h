@@ -19,4 +19,8 @@ namespace dos {
 int list_entries(HostDir dir, std::string_view pattern, uint8_t attr_mask,
                  std::vector<DirEntry>& out, const ReadOptions& options);
 
+// The same in parts, as read_dir_entries_in_parts hands them over.
+int list_entries_in_parts(HostDir dir, std::string_view pattern, uint8_t attr_mask,
+                          const ReadOptions& options, size_t part_size, const TakeEntries& take);
+
 }  // namespace dos

@@ -28,10 +28,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,28 +43,64 @@
 
 namespace dos {
 
-// One directory the walk has found. Index 0 is the start.
+// One directory the walk has found, as a view of the walk's compact record
+// (index 0 is the start). Its name lies in the walk's own storage and stays
+// valid while the walker lives; the one handed to a visitor or to
+// `before_open` is valid for that call.
 struct WalkDir {
-  size_t parent = 0;  // the directory whose listing found it; the start is its own parent
-  std::string name;   // host name as listed; empty for the start
-  FileId id;          // device and inode, as the parent's listing reported them
-  int depth = 0;      // levels below the start
+  size_t parent = 0;      // the directory whose listing found it; the start is its own parent
+  std::string_view name;  // host name as listed; empty for the start
+  FileId id;              // device and inode, as the parent's listing reported them
   uint8_t attrib = kAttrDirectory;
-  // The subdirectories the walk may enter, in the order the directory search
-  // returned them (as indexes of this list). A directory met a second time
-  // through another name (a bind mount) appears under both parents but is
-  // read once; breadth_first() and depth_first() take it where they meet it
-  // first.
-  std::vector<size_t> children;
   int error = 0;      // errno of the failed open or read, 0 when read whole
   bool read = false;  // its listing was read (false: it could not be opened or read)
 };
 
+class Walker;
+
+// Every directory a walk found, by index (index 0 the start).
+class WalkDirs {
+ public:
+  class Iterator {
+   public:
+    Iterator(const Walker& walker, size_t at) : walker_(&walker), at_(at) {}
+    WalkDir operator*() const;
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const Walker* walker_;
+    size_t at_;
+  };
+  explicit WalkDirs(const Walker& walker) : walker_(walker) {}
+  size_t size() const;
+  WalkDir operator[](size_t index) const;
+  Iterator begin() const { return Iterator(walker_, 0); }
+  Iterator end() const { return Iterator(walker_, size()); }
+
+ private:
+  const Walker& walker_;
+};
+
+// Which part of a directory's entries a visitor is handed: a walk reads a
+// large directory in parts, so that its listing never lies in memory whole.
+struct WalkPart {
+  // The directory's last part. Only there does `dir.read` tell whether the
+  // listing was read whole; when not, the earlier parts were incomplete.
+  bool last = true;
+  size_t entries_before = 0;  // entries handed over in its earlier parts
+};
+
 // What a walk reports of every directory it reads, from several threads at
-// once (never twice for one index). `entries` are those the pattern and mask
-// admitted, in the order found; the visitor may keep or move them.
+// once (one thread for all the parts of one directory; never a directory
+// twice). `entries` are those the pattern and mask admitted, in the order
+// found; the visitor may keep or move them. A directory that could not be
+// opened is not reported.
 using DirVisitor = std::function<void(size_t index, const WalkDir& dir, const OpenDir& open,
-                                      std::vector<DirEntry>& entries)>;
+                                      std::vector<DirEntry>& entries, const WalkPart& part)>;
 
 struct WalkOptions {
   unsigned threads = 0;     // 0: one per core, at most four
@@ -73,6 +109,9 @@ struct WalkOptions {
   // (from any reading thread). The walker's test uses it to swap a directory
   // for a link or another directory between the listing and the open.
   std::function<void(const WalkDir& dir)> before_open;
+  // false: neither the visitor nor the caller uses attribute bits (of the
+  // entries or of the directories); see ReadOptions::attributes.
+  bool attributes = true;
   // Set from another thread to end the read early (a user's Ctrl-Break): no
   // directory is opened once it is seen, and read_all returns as soon as the
   // reads under way are done. Directories left unread have `read` false and
@@ -107,10 +146,25 @@ class Walker {
   void read_all(std::string_view pattern, uint8_t attr_mask, const DirVisitor& visit = {},
                 const WalkOptions& options = {});
 
-  // Every directory found, index 0 the start (after read_all). A deque: the
-  // list grows while it is read and is handed over without a copy.
-  const std::deque<WalkDir>& dirs() const;
+  // Every directory found, index 0 the start (after read_all).
+  WalkDirs dirs() const;
+  size_t dir_count() const;
+  WalkDir dir(size_t index) const;
+  // The subdirectories the walk may enter, in the order the directory search
+  // returned them (as indexes). A directory met a second time through
+  // another name (a bind mount) appears under both parents but is read once;
+  // breadth_first() and depth_first() take it where they meet it first.
+  std::span<const uint32_t> children(size_t index) const;
+  // Levels below the start.
+  size_t depth(size_t index) const;
   FileId start_id() const;
+
+  // Every directory's name, one after another (dir(i).name lies at
+  // name_offset(i)): handed over to a caller that keeps the names, such as
+  // the tree view, which then needs no copy. The walker keeps its records but
+  // no names: afterwards only children(), depth() and the orders may be used.
+  std::string take_names();
+  size_t name_offset(size_t index) const;
 
   // The directories in the order a breadth-first search from the start gives
   // them: the start, then each directory's subdirectories in the order its

@@ -79,14 +79,21 @@ void clean_directory(Scrubber& state, dos::Walker& walk, size_t index) {
   // The read may be long (a slow disk, a large directory): the status line
   // names the directory all the while, not just from the next output on.
   screen::present();
+  // The choice needs names, types and sizes; only a chosen file's attributes
+  // are read (read-only decides, and a deletion that fails puts them back),
+  // so a directory of many files and few chosen ones costs no attribute read
+  // for the rest.
   std::vector<dos::DirEntry> entries;
-  const dos::ReadOptions options{.with_dates = false, .threads = 1};
+  const dos::ReadOptions options{.with_dates = false, .threads = 1, .attributes = false};
   if (const int error = dir.read("*.*", dos::kAttrEveryEntry, entries, options)) {
     show_status(path + " - " + short_reason(error));
     // What was read is sound; the rest of the directory is left alone.
   }
-  for (const dos::DirEntry& entry : entries) {
+  for (const dos::DirEntry& listed : entries) {
     if (screen::break_taken()) return;
+    if (!is_candidate(listed, state.settings)) continue;
+    dos::DirEntry entry;
+    if (!dos::read_entry(dir.dir(), listed.name.c_str(), entry, false)) continue;  // gone since
     if (is_candidate(entry, state.settings)) clean_one_file(state, dir, entry);
   }
 }

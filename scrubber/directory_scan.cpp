@@ -81,8 +81,11 @@ std::vector<char> scan_directories(const Scrubber& state, dos::Walker& walk) {
   std::atomic<bool> stop{false};
   dos::WalkOptions options;
   options.stop = &stop;
+  // The scan chooses by name, type and size alone; the cleaning pass reads
+  // the attributes of the files it deletes.
+  options.attributes = false;
   const dos::DirVisitor visit = [&](size_t index, const dos::WalkDir& dir, const dos::OpenDir&,
-                                    std::vector<dos::DirEntry>& entries) {
+                                    std::vector<dos::DirEntry>& entries, const dos::WalkPart&) {
     const bool candidate = std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
       return is_candidate(entry, state.settings);
     });
@@ -94,7 +97,7 @@ std::vector<char> scan_directories(const Scrubber& state, dos::Walker& walk) {
     }
     if (show) {
       if (shared.named.size() <= index) shared.named.resize(index + 1);
-      shared.named[index] = {dir.parent, dir.name};
+      shared.named[index] = {dir.parent, std::string(dir.name)};
       shared.last_read = index;
     }
   };

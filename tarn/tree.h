@@ -48,6 +48,9 @@ struct Tree {
   // Appends a node named `name` below `parent` (children of one parent
   // appended together) and returns its index.
   size_t add_child(size_t parent, std::string_view name, uint8_t attrib);
+  // The same for a name that lies in `names` already (or will, before it is
+  // read) at `name_offset`.
+  size_t add_child(size_t parent, size_t name_offset, size_t name_size, uint8_t attrib);
 };
 
 // Reads the tree below one file spec: nodes in the order of a

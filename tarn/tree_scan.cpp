@@ -3,9 +3,13 @@
 // depth-first read in one thread gives them, so that neither the order nor a
 // figure depends on which thread read what.
 #include <algorithm>
+#include <deque>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "dos/drives.h"
 #include "dos/find.h"
@@ -40,6 +44,15 @@ struct DirFigures {
   uint64_t own_space = 0;
 };
 
+// Gives the pages the walk freed back to the system before the nodes are
+// made: freed blocks amid the heap would otherwise stay resident, and a large
+// tree's nodes would come on top of them.
+void return_free_memory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 std::string top_name(const FileSpec& spec) {
   if (spec.dir == "\\") return "<root>";
   const std::string dir = spec.dir.substr(0, spec.dir.size() - 1);
@@ -69,12 +82,18 @@ std::string Tree::search_path_of(size_t index) const {
 }
 
 size_t Tree::add_child(size_t parent, std::string_view child_name, uint8_t attrib) {
+  const size_t offset = names.size();
+  const size_t size = std::min<size_t>(child_name.size(), 255);
+  names.append(child_name.substr(0, size));
+  return add_child(parent, offset, size, attrib);
+}
+
+size_t Tree::add_child(size_t parent, size_t name_offset, size_t name_size, uint8_t attrib) {
   const size_t index = nodes.size();
   TreeNode& child = nodes.emplace_back();
   TreeNode& up = nodes[parent];
-  child.name_offset = static_cast<uint32_t>(names.size());
-  child.name_size = static_cast<uint8_t>(std::min<size_t>(child_name.size(), 255));
-  names.append(child_name.substr(0, child.name_size));
+  child.name_offset = static_cast<uint32_t>(name_offset);
+  child.name_size = static_cast<uint8_t>(std::min<size_t>(name_size, 255));
   child.dir_attrib = attrib;
   child.parent = static_cast<uint32_t>(parent);
   child.depth = up.depth + 1;
@@ -99,7 +118,7 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
   // A directory that cannot be found yields nothing, as its search would.
   // Figures by the walker's index; files of several names apart, as few
   // directories hold any.
-  std::vector<DirFigures> figures;
+  std::deque<DirFigures> figures;  // grows by blocks, never twice its size
   std::unordered_map<size_t, std::vector<SharedFile>> shared;
   std::optional<dos::Walker> walk;
   const std::optional<dos::ResolvedPath> top = dos::resolve_path(dir);
@@ -116,7 +135,7 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
     if (report) dos_paths.emplace(0, dir);
     walk->read_all(pattern, lister.display.search_attrib,
                    [&](size_t index, const dos::WalkDir& found, const dos::OpenDir&,
-                       std::vector<dos::DirEntry>& entries) {
+                       std::vector<dos::DirEntry>& entries, const dos::WalkPart& part) {
                      DirFigures read;
                      std::vector<SharedFile> several;
                      for (const dos::DirEntry& e : entries) {
@@ -130,51 +149,108 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
                      }
                      std::string path;
                      {
+                       // A large directory comes in parts: its figures are
+                       // summed part by part, and count only when it was read
+                       // whole.
                        const std::lock_guard lock(figures_mutex);
                        if (index >= figures.size()) figures.resize(index + 1);
-                       figures[index] = read;
-                       if (!several.empty()) shared.emplace(index, std::move(several));
-                       if (report && index != 0) {
-                         path = dos_paths[found.parent] + found.name + "\\";
+                       DirFigures& sums = figures[index];
+                       sums.own_bytes += read.own_bytes;
+                       sums.own_space += read.own_space;
+                       if (!several.empty()) {
+                         std::vector<SharedFile>& kept = shared[index];
+                         kept.insert(kept.end(), several.begin(), several.end());
+                       }
+                       if (part.last && !found.read) {
+                         sums = {};
+                         shared.erase(index);
+                       }
+                       if (report && part.last && found.read && index != 0) {
+                         path = dos_paths[found.parent];
+                         path.append(found.name).append("\\");
                          dos_paths.emplace(index, path);
                        }
                      }
-                     if (report) progress->directory_read(index == 0 ? dir : path, entries.size());
+                     if (report && part.last && found.read) {
+                       progress->directory_read(index == 0 ? dir : path,
+                                                part.entries_before + entries.size());
+                     }
                    });
   }
 
   // Assembly in the order of a depth-first read: a directory's children are
   // appended together when it is read, and the read goes into them in order.
+  // What each node needs is gathered from the walk's records in that order,
+  // the walk and its figures go, and only then are the nodes made (their
+  // names left where the walk put them): the records and the nodes never lie
+  // in memory together.
   std::vector<TreeNode>& nodes = tree.nodes;
-  std::vector<size_t> order{0};
+  std::unordered_map<size_t, std::vector<SharedFile>> shared_at;  // by position
   if (walk) {
-    std::vector<size_t> parent_at;
-    order = walk->depth_first(&parent_at);
-    const auto& dirs = walk->dirs();
-    nodes.reserve(order.size());
-    for (size_t position = 1; position < order.size(); ++position) {
-      const dos::WalkDir& found = dirs[order[position]];
-      tree.add_child(parent_at[position], found.name, found.attrib);
+    struct Placed {
+      uint32_t walk_index = 0;
+      uint32_t parent = 0;  // position of the parent
+      uint32_t name_offset = 0;
+      uint16_t name_size = 0;
+      uint8_t attrib = 0;
+    };
+    const size_t count = walk->dir_count();
+    std::deque<Placed> placed;  // by position; let go from the front as nodes are made
+    std::vector<bool> listed(count, false);
+    const auto place = [&](uint32_t index, uint32_t parent) {
+      const dos::WalkDir found = walk->dir(index);
+      const auto it = shared.find(index);
+      if (it != shared.end()) shared_at.emplace(placed.size(), std::move(it->second));
+      placed.push_back({index, parent, static_cast<uint32_t>(walk->name_offset(index)),
+                        static_cast<uint16_t>(std::min<size_t>(found.name.size(), 255)),
+                        found.attrib});
+      listed[index] = true;
+    };
+    place(0, 0);
+    std::vector<uint32_t> pending{0};  // positions still to be read
+    while (!pending.empty()) {
+      const uint32_t position = pending.back();
+      pending.pop_back();
+      const size_t first = placed.size();
+      for (const uint32_t child : walk->children(placed[position].walk_index)) {
+        if (!listed[child]) place(child, position);
+      }
+      for (size_t p = placed.size(); p-- > first;) pending.push_back(static_cast<uint32_t>(p));
     }
-    parent_at = {};
-    walk.reset();  // its directories are nodes now
-    for (size_t position = 0; position < order.size(); ++position) {
-      if (order[position] >= figures.size()) continue;
-      nodes[position].own_bytes = figures[order[position]].own_bytes;
-      nodes[position].own_space = figures[order[position]].own_space;
+    listed = {};
+    shared = {};
+    tree.names = walk->take_names();
+    walk.reset();
+    return_free_memory();
+
+    // The nodes' pages are written one after another as the gathered facts
+    // before them are let go, and those pages given back now and then: the
+    // two never lie in memory whole together.
+    constexpr size_t kGiveBackEvery = 8192;
+    nodes.reserve(placed.size());
+    for (size_t position = 0; !placed.empty(); ++position) {
+      const Placed p = placed.front();
+      placed.pop_front();
+      const size_t at =
+          position == 0 ? 0 : tree.add_child(p.parent, p.name_offset, p.name_size, p.attrib);
+      if (p.walk_index < figures.size()) {
+        nodes[at].own_bytes = figures[p.walk_index].own_bytes;
+        nodes[at].own_space = figures[p.walk_index].own_space;
+      }
+      if (position % kGiveBackEvery == kGiveBackEvery - 1) return_free_memory();
     }
     figures = {};
     // A file of several names counts in the first directory the read meets
     // it in: the nodes in the order a read in one thread reads them.
-    if (!shared.empty()) {
+    if (!shared_at.empty()) {
       std::unordered_set<dos::FileId, FileIdHash> counted;
-      std::vector<size_t> pending{0};
-      while (!pending.empty()) {
-        const size_t position = pending.back();
-        pending.pop_back();
+      std::vector<size_t> pending_nodes{0};
+      while (!pending_nodes.empty()) {
+        const size_t position = pending_nodes.back();
+        pending_nodes.pop_back();
         TreeNode& node = nodes[position];
-        const auto it = shared.find(order[position]);
-        if (it != shared.end()) {
+        const auto it = shared_at.find(position);
+        if (it != shared_at.end()) {
           for (const SharedFile& file : it->second) {
             if (!counted.insert(file.id).second) continue;
             node.own_bytes += file.size;
@@ -183,7 +259,7 @@ Tree read_tree(const Lister& lister, const FileSpec& spec, ReadProgress* progres
         }
         if (node.has_children) {
           for (size_t child = node.last_child + 1; child-- > node.first_child;) {
-            pending.push_back(child);
+            pending_nodes.push_back(child);
           }
         }
       }

@@ -82,18 +82,23 @@ class StoredAttributes {
   std::optional<uint8_t> bits(const char* name, uint64_t device) {
     // A file system without user attributes has none to read.
     if (unsupported_ && *unsupported_ == device) return std::nullopt;
-    // The value is short ("0x20"): a buffer on the stack, no allocation per
-    // entry; a longer one is read again at its size.
+    // Its size is asked first: most entries carry none, and a call without a
+    // buffer has the kernel allocate none. The value is short ("0x20"): a
+    // buffer on the stack; a longer one (or one that grew meanwhile) is read
+    // at its size.
     char small[64];
     std::string large;
     char* value = small;
-    ssize_t got = read(name, small, sizeof small);
-    if (got < 0 && errno == ERANGE) {
+    ssize_t got = read(name, nullptr, 0);
+    for (int tries = 0; got >= 0; ++tries) {
+      const size_t size = static_cast<size_t>(got);
+      if (size > sizeof small) {
+        large.assign(size, '\0');
+        value = large.data();
+      }
+      got = read(name, value, size > sizeof small ? size : sizeof small);
+      if (got >= 0 || errno != ERANGE || tries == 2) break;
       got = read(name, nullptr, 0);
-      if (got < 0) return std::nullopt;
-      large.assign(static_cast<size_t>(got), '\0');
-      value = large.data();
-      got = read(name, large.data(), large.size());
     }
     if (got < 0) {
       // One entry tells whether its file system can hold user attributes
@@ -140,7 +145,8 @@ struct DateCache {
 };
 
 // Fills `entry` (its name set) from the directory; false when it is gone.
-bool entry_facts(int dir_fd, StoredAttributes& stored, DateCache* dates, DirEntry& entry) {
+// Without `stored`, the attribute bits are the host's own.
+bool entry_facts(int dir_fd, StoredAttributes* stored, DateCache* dates, DirEntry& entry) {
   struct stat own {};
   if (fstatat(dir_fd, entry.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) return false;
   struct stat target = own;
@@ -156,7 +162,9 @@ bool entry_facts(int dir_fd, StoredAttributes& stored, DateCache* dates, DirEntr
       target, slash == std::string::npos ? std::string_view(entry.name)
                                          : std::string_view(entry.name).substr(slash + 1));
   if (const std::optional<uint8_t> bits =
-          stored.bits(entry.name.c_str(), static_cast<uint64_t>(target.st_dev))) {
+          stored == nullptr
+              ? std::nullopt
+              : stored->bits(entry.name.c_str(), static_cast<uint64_t>(target.st_dev))) {
     attrib =
         static_cast<uint8_t>((attrib & ~kStoredAttributeBits) | (*bits & kStoredAttributeBits));
   }
@@ -176,13 +184,16 @@ bool entry_facts(int dir_fd, StoredAttributes& stored, DateCache* dates, DirEntr
 
 // Facts of entries[begin, end); keep[i] says whether entry i stays: it still
 // exists and the mask admits it.
-void facts_range(int dir_fd, uint8_t attr_mask, bool with_dates, std::span<DirEntry> entries,
-                 std::vector<char>& keep, size_t begin, size_t end) {
-  StoredAttributes stored(dir_fd);
+void facts_range(int dir_fd, uint8_t attr_mask, const ReadOptions& options,
+                 std::span<DirEntry> entries, std::vector<char>& keep, size_t begin, size_t end) {
+  std::optional<StoredAttributes> stored;
+  if (options.attributes || !mask_admits_every_entry(attr_mask)) stored.emplace(dir_fd);
   DateCache dates;
   for (size_t i = begin; i < end; ++i) {
     DirEntry& entry = entries[i];
-    if (!entry_facts(dir_fd, stored, with_dates ? &dates : nullptr, entry)) continue;
+    const bool found = entry_facts(dir_fd, stored ? &*stored : nullptr,
+                                   options.with_dates ? &dates : nullptr, entry);
+    if (!found) continue;
     keep[i] = mask_admits(entry.attrib, attr_mask) ? 1 : 0;
   }
 }
@@ -196,7 +207,7 @@ void read_facts(int dir_fd, uint8_t attr_mask, const ReadOptions& options,
   const size_t n = entries.size();
   const unsigned threads = std::max(1u, options.threads);
   if (n < kShareFrom || threads == 1) {
-    facts_range(dir_fd, attr_mask, options.with_dates, entries, keep, 0, n);
+    facts_range(dir_fd, attr_mask, options, entries, keep, 0, n);
     return;
   }
   std::vector<std::thread> helpers;
@@ -211,7 +222,7 @@ void read_facts(int dir_fd, uint8_t attr_mask, const ReadOptions& options,
       const size_t end = std::min(n, begin + share);
       helpers.emplace_back([&, t, begin, end] {
         try {
-          facts_range(dir_fd, attr_mask, options.with_dates, entries, keep, begin, end);
+          facts_range(dir_fd, attr_mask, options, entries, keep, begin, end);
         } catch (...) {
           failures[t] = std::current_exception();
         }
@@ -222,9 +233,9 @@ void read_facts(int dir_fd, uint8_t attr_mask, const ReadOptions& options,
     unstarted = begin;
   }
   try {
-    facts_range(dir_fd, attr_mask, options.with_dates, entries, keep, 0, std::min(n, share));
+    facts_range(dir_fd, attr_mask, options, entries, keep, 0, std::min(n, share));
     if (unstarted < n) {
-      facts_range(dir_fd, attr_mask, options.with_dates, entries, keep, unstarted, n);
+      facts_range(dir_fd, attr_mask, options, entries, keep, unstarted, n);
     }
   } catch (...) {
     failures[0] = std::current_exception();
@@ -324,7 +335,51 @@ bool read_entry(int dir_fd, const char* name, DirEntry& out, bool with_dates) {
   StoredAttributes stored(dir_fd);
   DateCache dates;
   out.name = name;
-  return entry_facts(dir_fd, stored, with_dates ? &dates : nullptr, out);
+  return entry_facts(dir_fd, &stored, with_dates ? &dates : nullptr, out);
+}
+
+int list_entries_in_parts(int dir_fd, std::string_view pattern, uint8_t attr_mask,
+                          const ReadOptions& options, size_t part_size, const TakeEntries& take) {
+  NameStream names(dir_fd, options.rewind);
+  const bool every_name = pattern == "????????.???" || pattern == "*.*";
+  const ReadOptions one_thread{.with_dates = options.with_dates,
+                               .threads = 1,
+                               .rewind = options.rewind,
+                               .attributes = options.attributes};
+  std::vector<DirEntry> part;
+  std::vector<char> keep;
+  part.reserve(std::max<size_t>(1, part_size));
+  // The next matching name; null at the end of the listing.
+  const auto next_name = [&]() -> const char* {
+    while (const char* found = names.next()) {
+      const std::string_view name = found;
+      if (name == "." || name == "..") continue;
+      if (!every_name && !matches_pattern(pattern, name)) continue;
+      return found;
+    }
+    return nullptr;
+  };
+  // One name is read ahead, so that the last part is known as the last.
+  const char* ahead = next_name();
+  for (;;) {
+    part.clear();
+    while (ahead != nullptr && part.size() < std::max<size_t>(1, part_size)) {
+      part.emplace_back().name = ahead;
+      ahead = next_name();
+    }
+    keep.assign(part.size(), 0);
+    facts_range(dir_fd, attr_mask, one_thread, part, keep, 0, part.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < part.size(); ++i) {
+      if (!keep[i]) continue;
+      if (i != kept) part[kept] = std::move(part[i]);
+      ++kept;
+    }
+    part.resize(kept);
+    const bool last = ahead == nullptr;
+    take(part, last, last ? names.error() : 0);
+    if (last) return names.error();
+  }
 }
 
 int list_entries(int dir_fd, std::string_view pattern, uint8_t attr_mask,

@@ -94,6 +94,16 @@ int list_entries(HostDir dir, std::string_view pattern, uint8_t attr_mask,
   }
 }
 
+int list_entries_in_parts(HostDir dir, std::string_view pattern, uint8_t attr_mask,
+                          const ReadOptions& options, size_t, const TakeEntries& take) {
+  // The listing gives every entry's facts with its name: read whole, handed
+  // over as one part.
+  std::vector<DirEntry> entries;
+  const int error = list_entries(dir, pattern, attr_mask, entries, options);
+  take(entries, true, error);
+  return error;
+}
+
 bool read_entry(HostDir dir, const char* name, DirEntry& out, bool with_dates) {
   out.name = name;
   const std::string_view wanted = name;

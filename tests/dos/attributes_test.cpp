@@ -8,11 +8,14 @@
 #include <sys/xattr.h>
 #endif
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dos/dir_entries.h"
 #include "dos/drives.h"
 #include "dos/find.h"
 #include "temp_tree.h"
@@ -184,6 +187,58 @@ TEST_F(Attributes, SettingStoresDosAttribOnlyWhenNeeded) {
   EXPECT_EQ(stored_dosattrib(path), "0x0");
   EXPECT_EQ(dos::get_attributes("d:\\data.txt"), 0);
   EXPECT_EQ(dos_test::TempTree::mode(path) & S_IWUSR, static_cast<mode_t>(S_IWUSR));
+}
+
+// The names a read of the start directory gives for `mask`, whole and in
+// parts of one entry, which must agree.
+std::vector<std::string> names_read(const std::string& dir, uint8_t mask,
+                                    const dos::ReadOptions& options) {
+  const dos::HostDir fd = dos::open_host_directory(dir);
+  std::vector<dos::DirEntry> whole;
+  EXPECT_EQ(dos::read_dir_entries(fd, "*.*", mask, whole, options), 0);
+  std::vector<std::string> names, in_parts;
+  for (const dos::DirEntry& e : whole) names.push_back(e.name);
+  int lasts = 0;
+  const dos::ReadOptions again{.with_dates = options.with_dates, .attributes = options.attributes};
+  EXPECT_EQ(
+      dos::read_dir_entries_in_parts(fd, "*.*", mask, again, 1,
+                                     [&](std::vector<dos::DirEntry>& part, bool last, int error) {
+                                       EXPECT_LE(part.size(), 1u);
+                                       EXPECT_EQ(error, 0);
+                                       lasts += last ? 1 : 0;
+                                       for (const dos::DirEntry& e : part) {
+                                         in_parts.push_back(e.name);
+                                       }
+                                     }),
+      0);
+  dos::close_dir(fd);
+  EXPECT_EQ(lasts, 1);
+  EXPECT_EQ(in_parts, names);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Attributes, AReadThatUsesNoBitsStillReadsThoseTheMaskDecidesBy) {
+  if (!user_xattrs_supported(tree_.root())) GTEST_SKIP() << "no user xattrs here";
+  tree_.file("plain.txt");
+  const std::string hidden = tree_.file("hidden.txt");
+  const std::string system = tree_.file("system.txt");
+  ASSERT_EQ(setxattr(hidden.c_str(), kDosAttrib, "0x22", 4, 0), 0);
+  // Longer than the reader's buffer on the stack: read at its size.
+  const std::string long_form = "0x" + std::string(100, '0') + "24";
+  ASSERT_EQ(setxattr(system.c_str(), kDosAttrib, long_form.data(), long_form.size(), 0), 0);
+
+  using Names = std::vector<std::string>;
+  for (const bool attributes : {true, false}) {
+    SCOPED_TRACE(attributes);
+    const dos::ReadOptions options{.with_dates = false, .attributes = attributes};
+    EXPECT_EQ(names_read(tree_.root(), dos::kAttrDirectory, options), Names{"plain.txt"});
+    EXPECT_EQ(names_read(tree_.root(), dos::kAttrDirectory | dos::kAttrHidden, options),
+              (Names{"hidden.txt", "plain.txt"}));
+    EXPECT_EQ(names_read(tree_.root(), dos::kAttrEveryEntry, options),
+              (Names{"hidden.txt", "plain.txt", "system.txt"}));
+  }
+  EXPECT_EQ(dos::get_attributes("d:\\system.txt"), dos::kAttrSystem | dos::kAttrArchive);
 }
 #endif
 

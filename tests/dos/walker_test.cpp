@@ -171,16 +171,16 @@ TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
   dos::Walker walk = open_walk();
   std::mutex mutex;
   uint64_t bytes = 0;
-  walk.read_all(
-      "*.*", 0x3F,
-      [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>& entries) {
-        const std::lock_guard lock(mutex);
-        for (const dos::DirEntry& e : entries) bytes += e.size;
-      });
+  walk.read_all("*.*", 0x3F,
+                [&](size_t, const dos::WalkDir&, const dos::OpenDir&,
+                    std::vector<dos::DirEntry>& entries, const dos::WalkPart&) {
+                  const std::lock_guard lock(mutex);
+                  for (const dos::DirEntry& e : entries) bytes += e.size;
+                });
   ASSERT_EQ(walk.dirs().size(), static_cast<size_t>(kLevels + 1));
   EXPECT_EQ(bytes, 3u * kLevels);
   const size_t deepest = walk.breadth_first().back();
-  EXPECT_EQ(walk.dirs()[deepest].depth, kLevels);
+  EXPECT_EQ(walk.depth(deepest), static_cast<size_t>(kLevels));
   EXPECT_GT(walk.dos_path(deepest).size(), static_cast<size_t>(PATH_MAX));
 
   // Opened again down the chain of descriptors; its entries read from there.
@@ -198,6 +198,46 @@ TEST_F(Walk, ReadsAChainDeeperThanPathMax) {
   EXPECT_EQ(from_deep.dirs().size(), 2u);
 }
 
+TEST_F(Walk, ALargeDirectoryComesInPartsAndItsLastOnceWhenReadWhole) {
+  constexpr size_t kFiles = 1300;
+  tree_.dir("big/sub");
+  for (size_t i = 0; i < kFiles; ++i) tree_.file("big/f" + std::to_string(i), "ab");
+  dos::Walker walk = open_walk();
+  std::mutex mutex;
+  std::map<size_t, std::vector<std::pair<size_t, size_t>>> parts;  // (before, size) by index
+  std::map<size_t, size_t> lasts;
+  uint64_t bytes = 0;
+  walk.read_all("*.*", 0x3F,
+                [&](size_t index, const dos::WalkDir& dir, const dos::OpenDir&,
+                    std::vector<dos::DirEntry>& entries, const dos::WalkPart& part) {
+                  const std::lock_guard lock(mutex);
+                  EXPECT_EQ(dir.read, part.last);
+                  parts[index].emplace_back(part.entries_before, entries.size());
+                  if (part.last) ++lasts[index];
+                  for (const dos::DirEntry& e : entries) bytes += e.size;
+                });
+  EXPECT_EQ(bytes, 2 * kFiles);
+  size_t big = 0;
+  for (size_t index = 0; index < walk.dir_count(); ++index) {
+    if (walk.dir(index).name == "big") big = index;
+    EXPECT_EQ(lasts[index], 1u) << index;
+    // Each part starts where the ones before it ended.
+    size_t seen = 0;
+    for (const auto& [before, size] : parts[index]) {
+      EXPECT_EQ(before, seen);
+      seen += size;
+    }
+  }
+  ASSERT_NE(big, 0u);
+  const auto& [before, size] = parts[big].back();
+  EXPECT_EQ(before + size, kFiles + 1);
+#ifndef _WIN32  // the Windows listing comes whole
+  EXPECT_GT(parts[big].size(), 1u);
+#endif
+  // Its subdirectory, found in whichever part, is walked.
+  EXPECT_EQ(walk.children(big).size(), 1u);
+}
+
 TEST_F(Walk, AStopFromAnotherThreadEndsTheReadAfterTheReadsUnderWay) {
   for (int i = 0; i < 30; ++i) tree_.dir("d" + std::to_string(i) + "/s");
   for (const unsigned threads : {1u, 3u}) {
@@ -212,7 +252,8 @@ TEST_F(Walk, AStopFromAnotherThreadEndsTheReadAfterTheReadsUnderWay) {
     // finish the one directory it has under way.
     walk.read_all(
         "*.*", 0x3F,
-        [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>&) {
+        [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>&,
+            const dos::WalkPart&) {
           ++visited;
           stop = true;
         },
@@ -272,19 +313,21 @@ TEST_F(Walk, NeverFollowsADirectorySwappedDuringTheWalk) {
     std::vector<std::string> seen;
     walk.read_all(
         "*.*", 0x3F,
-        [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>& entries) {
+        [&](size_t, const dos::WalkDir&, const dos::OpenDir&, std::vector<dos::DirEntry>& entries,
+            const dos::WalkPart&) {
           for (const dos::DirEntry& e : entries) seen.push_back(e.name);
         },
         options);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "secret.txt"), 0);
     bool found_victim = false;
-    for (const dos::WalkDir& dir : walk.dirs()) {
+    for (size_t index = 0; index < walk.dir_count(); ++index) {
+      const dos::WalkDir dir = walk.dir(index);
       if (dir.name != "victim") continue;
       found_victim = true;
       EXPECT_FALSE(dir.read);
       EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), dir.error), c.errors.end())
           << dir.error;
-      EXPECT_TRUE(dir.children.empty());
+      EXPECT_TRUE(walk.children(index).empty());
     }
     EXPECT_TRUE(found_victim);
     // Put the tree back for the next case.

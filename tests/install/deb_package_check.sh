@@ -28,8 +28,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
 description=$(field Description)
 [ "$(wc -l <<<"$description")" -gt 2 ] || fail "Description has no long text: $description"
-# dpkg-shlibdeps found the libraries the programs link.
-for library in libc6 libstdc++6; do
+# dpkg-shlibdeps found the libraries the programs link (the C++ runtime is
+# linked into the release programs, so libc6 is the one every build needs).
+for library in libc6; do
   [[ "$(field Depends)" == *"$library "* ]] || fail "Depends lacks $library: '$(field Depends)'"
 done
 
