@@ -191,6 +191,20 @@ TEST(WindowsConsole, CtrlCEndsTheRunThroughTheControlHandler) {
   }
 }
 
+TEST(WindowsConsole, TheConsoleClosingEndsTheProgram) {
+  std::string why;
+  const std::string exe = windows_demo(&why);
+  if (exe.empty()) GTEST_SKIP() << why;
+  auto s = start_windows_demo(exe, {"keys"});
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wait_for_text("Keys:", kWineStart)) << s->dump();
+  ASSERT_TRUE(s->wait_until([&] { return terminal_is_raw(*s); })) << s->modes_now();
+  // Closing the window: wine's console loses its terminal and the program,
+  // waiting for a key, must end rather than hang or spin.
+  s->hang_up();
+  EXPECT_NE(s->wait_exit(kWineStart).how, harness::ExitStatus::How::TimedOut) << s->dump();
+}
+
 TEST(WindowsConsole, TheListerListsInlineBelowTheShellsCursor) {
   const std::string exe = harness::windows_program("tarn");
   if (exe.empty()) GTEST_SKIP() << "no Windows build of tarn under TARN_WINDOWS_BUILD_DIR";
