@@ -73,6 +73,22 @@ std::unique_ptr<harness::PtySession> start_windows_demo(const std::string& exe,
   return e2e::start_session(wine_pty(exe, std::move(args)));
 }
 
+// The demo reading keys, its terminal raw so that keys typed now reach it as
+// keys; null after a failure that says why.
+std::unique_ptr<harness::PtySession> demo_waiting_for_keys(const std::string& exe) {
+  auto s = start_windows_demo(exe, {"keys"});
+  if (!s) return s;
+  if (!s->wait_for_text("Keys:", kWineStart)) {
+    ADD_FAILURE() << s->dump();
+    return nullptr;
+  }
+  if (!s->wait_until([&] { return terminal_is_raw(*s); })) {
+    ADD_FAILURE() << "the terminal stays in echo mode: " << s->modes_now();
+    return nullptr;
+  }
+  return s;
+}
+
 TEST(WindowsConsole, ColoursAndCharactersLandInTheirCells) {
   std::string why;
   const std::string exe = windows_demo(&why);
@@ -128,10 +144,8 @@ TEST(WindowsConsole, KeysArriveAsPcCodes) {
   std::string why;
   const std::string exe = windows_demo(&why);
   if (exe.empty()) GTEST_SKIP() << why;
-  auto s = start_windows_demo(exe, {"keys"});
+  auto s = demo_waiting_for_keys(exe);
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->wait_for_text("Keys:", kWineStart)) << s->dump();
-  ASSERT_TRUE(s->wait_until([&] { return terminal_is_raw(*s); })) << s->modes_now();
   // Each key is awaited: the console reads the terminal's bytes into key
   // records with its own timing.
   std::string shown;
@@ -195,10 +209,8 @@ TEST(WindowsConsole, TheConsoleClosingEndsTheProgram) {
   std::string why;
   const std::string exe = windows_demo(&why);
   if (exe.empty()) GTEST_SKIP() << why;
-  auto s = start_windows_demo(exe, {"keys"});
+  auto s = demo_waiting_for_keys(exe);
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->wait_for_text("Keys:", kWineStart)) << s->dump();
-  ASSERT_TRUE(s->wait_until([&] { return terminal_is_raw(*s); })) << s->modes_now();
   // Closing the window: wine's console loses its terminal and the program,
   // waiting for a key, must end rather than hang or spin.
   s->hang_up();
