@@ -84,6 +84,9 @@ TEST_F(TerminalManners, ALateCursorReplyIsNoKey) {
     ASSERT_TRUE(s);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(s->wait_for_text(kPause)) << s->dump();
+    // The prompt shows a moment before the lister waits for a key with the
+    // terminal out of echo mode: bytes sent before that would be echoed.
+    ASSERT_TRUE(s->wait_idle()) << s->dump();
     std::this_thread::sleep_until(started + Millis(70));
     const std::string reply = s->take_held_replies();
     ASSERT_NE(reply.find('R'), std::string::npos) << "the lister asked where the cursor is";
