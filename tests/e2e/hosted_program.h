@@ -7,7 +7,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <memory>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/drive_session.h"
+#include "tests/e2e/lister_files.h"
 #include "tests/harness/plain_run.h"
 #include "tests/harness/process.h"
 #include "tests/harness/pty_session.h"
@@ -75,7 +75,7 @@ class HostedProgram {
     const std::string cwd = relative_cwd.empty() ? drive_.path() : drive_.host_path(relative_cwd);
     harness::PlainOptions options;
     if (on_wine()) {
-      options = harness::wine_options(program_, std::move(args), cwd);
+      options = harness::wine_options(program_, std::move(args), cwd, user_);
     } else {
       options.program = program_;
       options.args = std::move(args);
@@ -100,13 +100,11 @@ class HostedProgram {
       base.args = std::move(wine.args);
       for (auto& [name, value] : wine.env) base.env[name] = value;
     } else {
-      base.program = program_;
-      base.args = std::move(args);
-      if (user_ == harness::WineUser::kOrdinary && ::geteuid() == 0) {
-        base.args.insert(base.args.begin(),
-                         {"--reuid=65534", "--regid=65534", "--clear-groups", "--", base.program});
-        base.program = "/usr/bin/setpriv";
-      }
+      lister_files::Command command = user_ == harness::WineUser::kOrdinary
+                                          ? lister_files::as_file_user(program_, std::move(args))
+                                          : lister_files::Command{program_, std::move(args)};
+      base.program = std::move(command.program);
+      base.args = std::move(command.args);
       base.env.try_emplace("DOSDRIVES", drive_.dosdrives('C'));
     }
     base.env.try_emplace("TARN", std::nullopt);
@@ -118,15 +116,14 @@ class HostedProgram {
   // itself with the label (a drive of wine's prefix carries none).
   std::string dosdrives(const std::string& label) const {
     if (!on_wine()) return drive_.dosdrives('C', label);
-    const char upper = static_cast<char>(letter_ - 'a' + 'A');
-    return std::string(1, upper) + "=" + upper + ":\\|" + label;
+    return std::string(1, drive_letter()) + "=" + drive_letter() + ":\\|" + label;
   }
 
   // DOSDRIVES that maps the fixture drive as `letter`: on Windows the
   // letter is mapped to the prefix's drive for the fixture.
   std::string drive_as(char letter) const {
     if (!on_wine()) return drive_.dosdrives(letter);
-    return std::string(1, letter) + "=" + static_cast<char>(letter_ - 'a' + 'A') + ":\\";
+    return std::string(1, letter) + "=" + drive_letter() + ":\\";
   }
 
   // That session started; null after a test failure that says why.
@@ -143,18 +140,7 @@ class HostedProgram {
   // that does not happen in time.
   bool wait_for_keys(harness::PtySession& session) const {
     if (!on_wine()) return true;
-    return session.wait_until([&] { return terminal_is_raw(session); }, start_time());
-  }
-
-  // The terminal's local modes have echo off.
-  static bool terminal_is_raw(const harness::PtySession& session) {
-    const std::string modes = session.modes_now();
-    size_t at = 0;
-    for (int field = 0; field < 3 && at != std::string::npos; ++field) {
-      at = modes.find(':', at + 1);
-    }
-    if (at == std::string::npos) return false;
-    return (std::stoul(modes.substr(at + 1), nullptr, 16) & ECHO) == 0;
+    return session.wait_until([&] { return !session.echoes(); }, start_time());
   }
 
   // How long a program's first screen may take: wine's first start in a
@@ -164,6 +150,9 @@ class HostedProgram {
   }
 
  private:
+  // The fixture's letter in the wine prefix, upper case as DOSDRIVES has it.
+  char drive_letter() const { return static_cast<char>(letter_ - 'a' + 'A'); }
+
   Host host_;
   std::string name_;
   const harness::TempDrive& drive_;

@@ -3,7 +3,6 @@
 // terminal model shows what the console holds. Runs where the Windows build
 // is (TARN_WINDOWS_BUILD_DIR) and is skipped, with the reason, elsewhere.
 #include <gtest/gtest.h>
-#include <termios.h>
 
 #include <cctype>
 #include <cstdio>
@@ -41,18 +40,6 @@ std::string windows_demo(std::string* why) {
   return "";
 }
 
-// Wine's console takes its terminal out of echo and line mode a moment after
-// the program first waits for a key, not when the console's own modes change:
-// bytes typed before that are echoed by the terminal itself. True once the
-// terminal's local modes have echo off.
-bool terminal_is_raw(const harness::PtySession& s) {
-  const std::string modes = s.modes_now();
-  size_t at = 0;
-  for (int field = 0; field < 3 && at != std::string::npos; ++field) at = modes.find(':', at + 1);
-  if (at == std::string::npos) return false;
-  return (std::stoul(modes.substr(at + 1), nullptr, 16) & ECHO) == 0;
-}
-
 // Options that run `exe` under wine in an 80x25 pseudo-terminal, with every
 // stream the console, in `cwd`.
 harness::PtyOptions wine_pty(const std::string& exe, std::vector<std::string> args,
@@ -74,7 +61,10 @@ std::unique_ptr<harness::PtySession> start_windows_demo(const std::string& exe,
 }
 
 // The demo reading keys, its terminal raw so that keys typed now reach it as
-// keys; null after a failure that says why.
+// keys; null after a failure that says why. Wine's console takes its terminal
+// out of echo and line mode a moment after the program first waits for a
+// key, not when the console's own modes change: bytes typed before that are
+// echoed by the terminal itself.
 std::unique_ptr<harness::PtySession> demo_waiting_for_keys(const std::string& exe) {
   auto s = start_windows_demo(exe, {"keys"});
   if (!s) return s;
@@ -82,7 +72,7 @@ std::unique_ptr<harness::PtySession> demo_waiting_for_keys(const std::string& ex
     ADD_FAILURE() << s->dump();
     return nullptr;
   }
-  if (!s->wait_until([&] { return terminal_is_raw(*s); })) {
+  if (!s->wait_until([&] { return !s->echoes(); })) {
     ADD_FAILURE() << "the terminal stays in echo mode: " << s->modes_now();
     return nullptr;
   }
@@ -196,7 +186,7 @@ TEST(WindowsConsole, CtrlCEndsTheRunThroughTheControlHandler) {
         [&] { return s->terminal_output().find(c.ready_text) != std::string::npos; }, kWineStart))
         << s->dump();
     if (c.raw) {
-      ASSERT_TRUE(s->wait_until([&] { return terminal_is_raw(*s); })) << s->modes_now();
+      ASSERT_TRUE(s->wait_until([&] { return !s->echoes(); })) << s->modes_now();
     }
     ASSERT_TRUE(s->send("\x03"));
     EXPECT_EQ(s->wait_exit(kWineStart).describe(), "exit 255") << s->dump();
@@ -276,7 +266,7 @@ TEST(WindowsConsole, AtTheListersPauseEscOrCtrlCEndsItWithTheConsolesModesBack) 
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->wait_for_text("Press any key to continue (or ESC to exit)", kWineStart))
         << s->dump();
-    ASSERT_TRUE(s->wait_until([&] { return terminal_is_raw(*s); })) << s->modes_now();
+    ASSERT_TRUE(s->wait_until([&] { return !s->echoes(); })) << s->modes_now();
     ASSERT_TRUE(s->settle());
     ASSERT_TRUE(s->send(c.key));
     EXPECT_EQ(s->wait_exit(kWineStart).describe(), "exit 0") << s->dump();
@@ -316,7 +306,7 @@ TEST(WindowsConsole, FiftyLinesWhereTheConsoleHasTheRowsElseRefused) {
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->wait_for_text(c.first_stop, kWineStart)) << s->dump();
     EXPECT_TRUE(c.rows == 25 || !s->screen().contains(pause)) << s->dump();
-    ASSERT_TRUE(s->wait_until([&] { return terminal_is_raw(*s); })) << s->modes_now();
+    ASSERT_TRUE(s->wait_until([&] { return !s->echoes(); })) << s->modes_now();
     ASSERT_TRUE(s->settle());
     ASSERT_TRUE(s->send("\x1b"));
     EXPECT_EQ(s->wait_exit(kWineStart).describe(), c.rows == 50 ? "exit 0" : "exit 1") << s->dump();

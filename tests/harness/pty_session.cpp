@@ -407,4 +407,9 @@ std::string PtySession::modes_now() const {
   return terminal_modes(slave_);
 }
 
+bool PtySession::echoes() const {
+  termios modes{};
+  return ::tcgetattr(slave_, &modes) != 0 || (modes.c_lflag & ECHO) != 0;
+}
+
 }  // namespace harness

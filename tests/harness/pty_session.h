@@ -96,6 +96,9 @@ class PtySession {
   // were before the program started, and as they are now.
   const std::string& modes_at_start() const { return modes_at_start_; }
   std::string modes_now() const;
+  // True while the terminal echoes what is typed (its local echo mode is on,
+  // or its modes cannot be read): the program is not yet reading raw keys.
+  bool echoes() const;
 
  private:
   PtySession() = default;
