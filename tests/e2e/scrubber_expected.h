@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -181,6 +182,26 @@ inline Canvas confirmation(const std::vector<std::string>& drives,
   c.text(30, 21, "Is this as you wish?", kLightRed, kBlack);
   c.box(28, 20, 51, 22, true, kLightRed, kBlack);
   return c;
+}
+
+// The paths a shell command prints, each ended by a NUL (find's -print0).
+inline std::vector<std::string> paths_printed(const std::string& command) {
+  std::vector<std::string> paths;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return paths;
+  }
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = out.find('\0', at);
+    paths.push_back(out.substr(at, end - at));
+    at = end == std::string::npos ? out.size() : end + 1;
+  }
+  return paths;
 }
 
 // Gives `path` and everything below it to the ordinary user 65534 when the

@@ -117,16 +117,8 @@ std::set<std::string> find_selection(const std::string& drive_root,
   if (!keep_empty) command += " -o -type f -empty";
   command += " \\) -print0 2>/dev/null";
   setenv("LC_ALL", "C", 1);
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  if (pipe) pclose(pipe);
   std::set<std::string> selected;
-  for (size_t at = 0; at < out.size();) {
-    const size_t end = out.find('\0', at);
-    const std::string path = out.substr(at, end - at);
-    at = end + 1;
+  for (const std::string& path : paths_printed(command)) {
     struct stat target {};
     const bool read_only = stat(path.c_str(), &target) == 0 && !(target.st_mode & S_IWUSR);
     if (read_only && !delete_read_only) continue;

@@ -6,7 +6,6 @@
 // root.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -32,20 +31,9 @@ std::set<std::string> files_below(const std::string& root) {
 
 // What find selects for backup files and empty ones, read-only files kept.
 std::set<std::string> find_selection(const std::string& root) {
-  const std::string command =
-      "find '" + root + "' -type f \\( -iname '*.bak' -o -empty \\) -perm -u=w -print0";
-  std::set<std::string> out;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string text;
-  char buffer[4096];
-  for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  if (pipe) pclose(pipe);
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = text.find('\0', at);
-    out.insert(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
+  const std::vector<std::string> paths = paths_printed(
+      "find '" + root + "' -type f \\( -iname '*.bak' -o -empty \\) -perm -u=w -print0");
+  return {paths.begin(), paths.end()};
 }
 
 class ScrubberHosts : public testing::TestWithParam<hosts::Host> {};
