@@ -109,14 +109,14 @@ void build_tree(harness::TempDrive& top) {
 std::set<std::string> find_selection(const std::string& drive_root,
                                      const std::vector<std::string>& extensions, bool keep_empty,
                                      bool delete_read_only) {
-  std::string command;
+  // find in the C locale, for the test process's own locale to stay as it is.
+  std::string command = "LC_ALL=C ";
   for (const std::string& word : runner_command("/usr/bin/find")) command += "'" + word + "' ";
   command += "'" + drive_root +
              "' -xdev \\( -type f -o -type l \\( -xtype f -o -xtype l \\) \\) \\( -false";
   for (const std::string& ext : extensions) command += " -o -iname '*." + ext + "'";
   if (!keep_empty) command += " -o -type f -empty";
   command += " \\) -print0 2>/dev/null";
-  setenv("LC_ALL", "C", 1);
   std::set<std::string> selected;
   for (const std::string& path : paths_printed(command)) {
     struct stat target {};
